@@ -1,6 +1,8 @@
 #include "startup.h"
 
 #include "runtimeerror.h"
+#include "sessionenvironment.h"
+#include "startupmessages.h"
 
 #include "kit/runtimeerror.h"
 
@@ -47,7 +49,12 @@ int run(int, char **argv, const Program &program)
     // Reading the font configuration is the longest single step before the first frame and
     // needs nothing of the toolkit, so it runs on a second core while the toolkit connects.
     std::thread fontConfig([] { FcInit(); });
+    // Until the window is up, a fatal message of the toolkit (no display, say) ends the process
+    // with one line on stderr and the fatal status.
+    StartupMessages startupMessages;
+    prepareSessionEnvironment();
     QApplication application(argc, args);
+    removeStartupRuntimeDir();
     fontConfig.join();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName(QStringLiteral("bigtext"));
@@ -69,6 +76,8 @@ int run(int, char **argv, const Program &program)
     kit::LoadResult loaded = builder.load(program.startWindowId);
     if (loaded.error != kit::LoadError::None)
         reportRuntimeError(0, "载入启动窗口失败");
+
+    startupMessages.release();
 
     // 5. The loop ends when the last window of the program is gone.
     bool loopFlag = false;
