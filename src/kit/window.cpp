@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "geometry.h"
 #include "windowdrag.h"
+#include "x11.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -226,6 +227,9 @@ Window::Window(const WindowDef &def)
     setWidget(top);
     QObject::connect(top, &QObject::destroyed, [this] { widgetDestroyed(); });
     m_router = new PressRouter(*this);
+    // Another client may destroy the native window; the window is then closed like any other.
+    if (x11::active())
+        new x11::DestroyWatcher(top, [this] { close(); });
     windows().push_back(this);
 }
 

@@ -1,6 +1,7 @@
 #include "windowdrag.h"
 
 #include "geometry.h"
+#include "x11.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -95,17 +96,71 @@ private:
     QRect m_startGeometry;
 };
 
+// After the window manager was asked to take over a drag: if the release of the press reaches the
+// program, the manager began too late to see it (a tap sends press and release together) and
+// would go on moving the window with no button held, so its drag is cancelled. A new press ends
+// the watch: the manager had the release, and the drag it ran is over.
+class ReleaseWatch : public QObject {
+public:
+    explicit ReleaseWatch(QWindow *window)
+        : m_window(window)
+    {
+        delete s_current;
+        s_current = this;
+        qApp->installEventFilter(this);
+    }
+
+    ~ReleaseWatch() override
+    {
+        if (s_current == this)
+            s_current = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (m_window)
+                x11::cancelMoveResize(*m_window);
+            end();
+        } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            end();
+        }
+        return false;
+    }
+
+private:
+    void end()
+    {
+        qApp->removeEventFilter(this);
+        if (s_current == this)
+            s_current = nullptr;
+        deleteLater();
+    }
+
+    static inline ReleaseWatch *s_current = nullptr;
+    QPointer<QWindow> m_window;
+};
+
 } // namespace
 
 void beginWindowDrag(QWidget *topLevel, DragKind kind)
 {
     if (!topLevel || !(QGuiApplication::mouseButtons() & Qt::LeftButton) || PointerFollower::s_active)
         return;
+    // The press may be one half of a tap whose release the server has already seen; a drag
+    // begun now would follow the pointer with no button held.
+    if (x11::active() && !x11::leftButtonDown())
+        return;
     if (QWindow *handle = topLevel->windowHandle()) {
         const bool started = kind == DragKind::Move ? handle->startSystemMove()
                                                     : handle->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
-        if (started)
+        if (started) {
+            if (x11::active())
+                new ReleaseWatch(handle);
             return;
+        }
     }
     new PointerFollower(topLevel, kind);
 }

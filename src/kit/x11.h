@@ -1,0 +1,37 @@
+#pragma once
+
+// What the kit asks of the X server directly, where Qt has no call for it. Every function does
+// nothing (or answers as if there were no X server) on another platform.
+
+#include <QObject>
+
+#include <functional>
+
+class QWindow;
+
+namespace kit::x11 {
+
+// Whether the program runs on an X server.
+bool active();
+
+// Whether the left button is down at this moment as the server sees it, past any press or
+// release still queued for the program.
+bool leftButtonDown();
+
+// Asks the window manager to end a move or resize of the window that it began on the program's
+// request (_NET_WM_MOVERESIZE_CANCEL).
+void cancelMoveResize(const QWindow &window);
+
+// Calls onDestroyed once another client destroys the native top-level window of the widget
+// (XDestroyWindow). Qt takes no notice of that by itself.
+class DestroyWatcher : public QObject {
+public:
+    DestroyWatcher(QWidget *topLevel, std::function<void()> onDestroyed);
+    ~DestroyWatcher() override;
+
+private:
+    class Filter;
+    Filter *m_filter;
+};
+
+} // namespace kit::x11
