@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <stdexcept>
@@ -141,6 +142,60 @@ private:
     QColor m_background;
 };
 
+// A single-line entry that keeps at most EditBox::MaxLength UTF-16 units, as the common entry of
+// a desktop does, and only whole characters: what does not fit of an insertion is dropped at the
+// last boundary between grapheme clusters, so no surrogate pair or combining sequence is split.
+// Qt's own limit cuts an insertion at any unit, so it is set a little above ours, far enough for
+// the text to show what follows the last unit that fits.
+class EditBoxWidget : public QLineEdit {
+public:
+    EditBoxWidget(const QString &text, QWidget *parent)
+        : QLineEdit(parent)
+    {
+        setMaxLength(EditBox::MaxLength + Lookahead);
+        setWholeText(text);
+        connect(this, &QLineEdit::textChanged, this, &EditBoxWidget::keepWithinLimit);
+    }
+
+    void setWholeText(const QString &text) { setText(text.left(wholeCharactersWithin(text, 0, EditBox::MaxLength))); }
+
+private:
+    static constexpr int Lookahead = 8;
+
+    // The longest length up to limit at which the text can be cut without splitting a
+    // character, and not below from.
+    static qsizetype wholeCharactersWithin(const QString &text, qsizetype from, qsizetype limit)
+    {
+        if (text.size() <= limit)
+            return text.size();
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+        clusters.setPosition(limit);
+        if (!clusters.isAtBoundary())
+            clusters.toPreviousBoundary();
+        return std::max(from, clusters.position());
+    }
+
+    void keepWithinLimit(const QString &now)
+    {
+        if (now.size() <= EditBox::MaxLength || m_trimming)
+            return;
+        m_trimming = true;
+        // The edit is taken back and done again with only what fits, so that it stays one step
+        // of the undo history, with the cursor after what was kept.
+        undo();
+        const QString was = text();
+        const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
+        const qsizetype tail = was.size() - start - selectedText().size();
+        if (was.size() <= EditBox::MaxLength && tail >= 0 && now.size() - tail > start) {
+            const qsizetype keep = wholeCharactersWithin(now, start, EditBox::MaxLength - tail);
+            insert(now.mid(start, keep - start));
+        }
+        m_trimming = false;
+    }
+
+    bool m_trimming = false;
+};
+
 class LabelWidget : public PressKeeper<QLabel> {
 public:
     using PressKeeper<QLabel>::PressKeeper;
@@ -164,7 +219,7 @@ EditBox::EditBox(const ControlDef &def, Window &window, QWidget *parent)
     : Control(def, window)
 {
     const auto &s = std::get<EditBoxSettings>(def.settings);
-    auto *edit = new QLineEdit(fromUtf8(s.text), parent);
+    auto *edit = new EditBoxWidget(fromUtf8(s.text), parent);
     edit->setFrame(true);
     edit->setAttribute(Qt::WA_InputMethodEnabled);
     setColorRole(edit, QPalette::Base, s.background);
@@ -209,8 +264,8 @@ std::size_t EditBox::textBytes() const
 
 void EditBox::setText(const std::string &text)
 {
-    if (auto *edit = static_cast<QLineEdit *>(widget()))
-        edit->setText(fromUtf8(text));
+    if (auto *edit = static_cast<EditBoxWidget *>(widget()))
+        edit->setWholeText(fromUtf8(text));
 }
 
 GroupBox::GroupBox(const ControlDef &def, Window &window, QWidget *parent)

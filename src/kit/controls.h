@@ -43,6 +43,9 @@ public:
 
 class EditBox : public Control {
 public:
+    // The most UTF-16 units the box keeps; what does not fit is dropped in whole characters.
+    static constexpr int MaxLength = 32767;
+
     EditBox(const ControlDef &def, Window &window, QWidget *parent);
     std::string text() const;
     // Length of the text in UTF-8 bytes, found without copying it.

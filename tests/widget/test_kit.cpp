@@ -3,6 +3,7 @@
 #include "resources/resources.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QStyleHints>
 #include <QLineEdit>
 #include <QPushButton>
@@ -333,6 +334,48 @@ private Q_SLOTS:
         // Handles outlive their widgets harmlessly.
         m_window->find("t")->setWidth(10);
         QCOMPARE(m_window->width(), 0);
+    }
+
+    // The entry keeps at most 32767 UTF-16 units, in whole characters: what does not fit of a
+    // paste is dropped at a boundary between grapheme clusters, never inside one.
+    void editBoxKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+
+        const QString emoji = QStringLiteral("\U0001F600");
+        const QString accented = QStringLiteral("e\u0301");
+        const QString flag = QStringLiteral("\U0001F1E8\U0001F1F3");
+        const QString letters = QString(32766, QLatin1Char('a'));
+        QTest::newRow("emoji's second half beyond the limit") << QString() << 0 << letters + emoji << letters;
+        QTest::newRow("emoji fits exactly") << QString() << 0 << letters.left(32765) + emoji
+                                            << letters.left(32765) + emoji;
+        QTest::newRow("accent beyond the limit takes its letter") << QString() << 0 << letters + accented << letters;
+        QTest::newRow("flag cut between its two halves") << QString() << 0 << letters.left(32765) + flag
+                                                         << letters.left(32765);
+        QTest::newRow("into the middle, the text after it kept") << QStringLiteral("xy") << 1 << letters + emoji
+                                                                 << QStringLiteral("x") + letters.left(32765) + QStringLiteral("y");
+        QTest::newRow("nothing fits into a full box") << QString(32767, QLatin1Char('b')) << 5 << emoji
+                                                      << QString(32767, QLatin1Char('b'));
+        QTest::newRow("far too much") << QString() << 0 << QString(40000, QLatin1Char('c')) << QString(32767, QLatin1Char('c'));
+    }
+    void editBoxKeepsWholeCharacters()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, pasted);
+        auto *edit = static_cast<QLineEdit *>(widgetOf("e"));
+        edit->setText(before);
+        edit->setCursorPosition(cursor);
+        edit->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QTEST(edit->text(), "after");
+        // The cut paste is one step: undo gives back the text before it.
+        QTest::keySequence(edit, QKeySequence::Undo);
+        QCOMPARE(edit->text(), before);
     }
 
     void loadFailures_data()
