@@ -9,8 +9,9 @@ BIGTEXT_BUILD_PACKAGES=(
 )
 # To run it: the X platform plugin, and a CJK font so the Chinese texts are drawn as characters.
 BIGTEXT_RUN_PACKAGES=(qt6-qpa-plugins fontconfig fonts-wqy-microhei)
-# A virtual X server with a window manager, and the tools that drive and capture it.
-BIGTEXT_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils xdotool imagemagick)
+# A virtual X server with a window manager, and the tools that drive and capture it; dbus-x11
+# so that the tests see a bus daemon that the program would wrongly autolaunch.
+BIGTEXT_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils xdotool imagemagick dbus-x11)
 
 # Runs a command as root: directly when we are root, otherwise through sudo.
 bigtext_as_root() {

@@ -35,7 +35,10 @@ QString requestedPlatform()
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        const QByteArray line = startupFailureLine(text, requestedPlatform(), qgetenv("DISPLAY"),
+        QStringList earlier;
+        for (const Held &m : *s_held)
+            earlier << m.text;
+        const QByteArray line = startupFailureLine(text, earlier, requestedPlatform(), qgetenv("DISPLAY"),
                                                    qgetenv("WAYLAND_DISPLAY"))
                                     .toLocal8Bit();
         std::fprintf(stderr, "bigtext: %s\n", line.constData());
@@ -49,11 +52,14 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 } // namespace
 
-QString startupFailureLine(const QString &fatalMessage, const QString &platformName,
+QString startupFailureLine(const QString &fatalMessage, const QStringList &earlierMessages, const QString &platformName,
                            const QByteArray &x11Display, const QByteArray &waylandDisplay)
 {
     if (!fatalMessage.contains(QLatin1String("platform plugin")))
         return fatalMessage.simplified();
+    for (const QString &m : earlierMessages)
+        if (m.contains(QLatin1String("Could not find the Qt platform plugin")))
+            return QStringLiteral("the display platform \"%1\" is not installed (Qt has no plugin for it)").arg(platformName);
     if (platformName.startsWith(QLatin1String("wayland"))) {
         const QString name = waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : QString::fromLocal8Bit(waylandDisplay);
         return QStringLiteral("cannot connect to the Wayland display \"%1\"; bigtext needs a graphical display").arg(name);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace app {
 
@@ -20,9 +21,9 @@ public:
     void release();
 };
 
-// The line that replaces a fatal start-up message: the display that was tried and why it failed.
-// The names of the environment are those of the platform named by platformName.
-QString startupFailureLine(const QString &fatalMessage, const QString &platformName,
+// The line that replaces a fatal start-up message (after the messages held before it): the
+// display that was tried on the platform named by platformName, and why it failed.
+QString startupFailureLine(const QString &fatalMessage, const QStringList &earlierMessages, const QString &platformName,
                            const QByteArray &x11Display, const QByteArray &waylandDisplay);
 
 } // namespace app

@@ -30,6 +30,13 @@ void AppProcess::setEnvironment(const QString &name, const QString &value)
     m_process.setProcessEnvironment(env);
 }
 
+void AppProcess::unsetEnvironment(const QString &name)
+{
+    QProcessEnvironment env = m_process.processEnvironment();
+    env.remove(name);
+    m_process.setProcessEnvironment(env);
+}
+
 bool AppProcess::start(int timeoutMs)
 {
     m_process.start(m_program, m_arguments);

@@ -18,6 +18,11 @@ public:
     // Sets a variable of the program's environment; call before start().
     void setEnvironment(const QString &name, const QString &value);
 
+    // Removes a variable from the program's environment; call before start().
+    void unsetEnvironment(const QString &name);
+    // The program's working directory; call before start().
+    void setWorkingDirectory(const QString &dir) { m_process.setWorkingDirectory(dir); }
+
     bool start(int timeoutMs = 10000);
     qint64 pid() const { return m_pid; }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }

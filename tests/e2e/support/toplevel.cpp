@@ -284,6 +284,13 @@ QImage TopLevel::grab() const
     return m_x->grab(geometry());
 }
 
+void TopLevel::destroy() const
+{
+    ErrorTrap trap;
+    XDestroyWindow(m_x->display(), m_id);
+    m_x->sync();
+}
+
 void TopLevel::requestClose() const
 {
     // Source indication 2: a pager or taskbar, acting for the user.

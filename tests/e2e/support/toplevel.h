@@ -75,6 +75,8 @@ public:
     // What the screen shows where the window is.
     QImage grab() const;
 
+    // Destroys the window from this client (XDestroyWindow), as `xdotool windowclose` does.
+    void destroy() const;
     // Asks the window manager to close the window, as a pager or taskbar does.
     void requestClose() const;
     // Asks the window manager to activate the window, as a pager or taskbar does.
