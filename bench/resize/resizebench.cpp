@@ -158,14 +158,16 @@ int main(int argc, char **argv)
     char *qargv[] = {argv[0], nullptr};
     QApplication app(qargc, qargv);
 
-    kit::Builder builder(mainwindow::definition(), mainwindow::handlers(), mainwindow::factories());
+    mainwindow::MainWindow mainWindow;
+    kit::Builder builder(mainwindow::definition(), mainWindow.handlers(), mainwindow::factories(),
+                         [&](kit::Window &w) { return mainWindow.attach(w); });
     kit::LoadResult loaded = builder.load(mainwindow::WindowId);
     if (!loaded.window) {
         std::fprintf(stderr, "bench_resize: the main window could not be built: %s\n", loaded.detail.c_str());
         return 1;
     }
     kit::Window &window = *loaded.window;
-    mainwindow::Controls controls = mainwindow::Controls::of(window);
+    const mainwindow::Controls &controls = mainWindow.controls();
     QWidget *top = window.widget();
 
     // Each window gets a screen area of its own, so that neither is clipped by the screen's edge
@@ -207,7 +209,7 @@ int main(int argc, char **argv)
             continue;
         // The text goes in through the edit box and the confirm command, as the user's would.
         controls.编辑框1.setText(c.text);
-        mainwindow::confirm(window);
+        mainwindow::confirm(controls);
         const std::vector<QSize> sizes = stepSizes(c.height, sweep);
 
         auto programStep = [&](std::size_t k) {

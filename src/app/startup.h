@@ -9,6 +9,8 @@ struct Program {
     kit::HandlerTable handlers;
     kit::ControlFactories factories;
     std::uint32_t startWindowId;
+    // Resolves what the handlers work on once the window is built (see kit::BuiltHook).
+    kit::BuiltHook onBuilt = {};
 };
 
 // The whole life of the process: initialises the toolkit, loads the start-up window, runs the

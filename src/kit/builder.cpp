@@ -35,7 +35,7 @@ template <class T> ControlFactory factoryOf()
 
 } // namespace
 
-Builder::Builder(const Definition &def, HandlerTable handlers, ControlFactories factories)
+Builder::Builder(const Definition &def, HandlerTable handlers, ControlFactories factories, BuiltHook onBuilt)
     : m_def(def)
     , m_handlers(std::move(handlers))
     , m_factories{
@@ -44,6 +44,7 @@ Builder::Builder(const Definition &def, HandlerTable handlers, ControlFactories 
           {Kind::GroupBox, factoryOf<GroupBox>()}, {Kind::Label, factoryOf<Label>()},
           {Kind::Button, factoryOf<Button>()},
       }
+    , m_onBuilt(std::move(onBuilt))
 {
     for (auto &[kind, factory] : factories)
         m_factories[kind] = std::move(factory);
@@ -57,9 +58,9 @@ QPoint Builder::centredPosition(QSize screen, QSize window)
 
 std::unique_ptr<Control> Builder::create(const ControlDef &def, Window &window, QWidget *parent)
 {
-    auto it = m_factories.find(def.kind);
+    auto it = m_factories.find(def.kind());
     if (it == m_factories.end() || !it->second)
-        throw std::runtime_error(std::string("no control of kind ") + kindName(def.kind));
+        throw std::runtime_error(std::string("no control of kind ") + kindName(def.kind()));
     std::unique_ptr<Control> control = it->second(def, window, parent);
     if (!control || !control->widget())
         throw std::runtime_error(def.name + " was not created");
@@ -88,8 +89,8 @@ LoadResult Builder::load(std::uint32_t windowId)
             w->setGeometry(limitPosition(c.left), limitPosition(c.top), limitExtent(c.width), limitExtent(c.height));
             w->setEnabled(!c.disabled);
             w->setFocusPolicy(c.focusable ? Qt::StrongFocus : Qt::NoFocus);
-            if (c.kind != Kind::GroupBox)
-                w->setCursor(cursorShape(c.pointer, c.kind));
+            if (c.kind() != Kind::GroupBox)
+                w->setCursor(cursorShape(c.pointer, c.kind()));
             for (const Binding &b : c.bindings) {
                 auto h = m_handlers.find(b.handler);
                 if (h == m_handlers.end())
@@ -154,6 +155,8 @@ LoadResult Builder::load(std::uint32_t windowId)
             const QRect full = screen ? screen->geometry() : QRect();
             top->move(full.topLeft() + centredPosition(full.size(), top->size()));
         }
+        if (m_onBuilt && !m_onBuilt(*window))
+            throw std::runtime_error("the program does not recognise the window's controls");
     } catch (const std::exception &e) {
         EventGate::lower();
         result.error = LoadError::CreationFailed;

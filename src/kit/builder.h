@@ -12,6 +12,9 @@ namespace kit {
 
 using ControlFactory = std::function<std::unique_ptr<Control>(const ControlDef &, Window &, QWidget *parent)>;
 using ControlFactories = std::map<Kind, ControlFactory>;
+// Runs once the window and all its controls exist, before any event of theirs: the program
+// resolves what its handlers work on. False makes the load fail.
+using BuiltHook = std::function<bool(Window &)>;
 
 enum class LoadError { None, WindowMissing, CreationFailed };
 
@@ -28,7 +31,7 @@ struct LoadResult {
 // Factories override or add the widget of a kind (the colour picker has none of its own).
 class Builder {
 public:
-    Builder(const Definition &def, HandlerTable handlers, ControlFactories factories = {});
+    Builder(const Definition &def, HandlerTable handlers, ControlFactories factories = {}, BuiltHook onBuilt = {});
     LoadResult load(std::uint32_t windowId);
 
     // Where a window of this size is centred on a screen of that size.
@@ -40,6 +43,7 @@ private:
     const Definition &m_def;
     HandlerTable m_handlers;
     ControlFactories m_factories;
+    BuiltHook m_onBuilt;
 };
 
 } // namespace kit

@@ -22,6 +22,7 @@ public:
     WindowWidget(Window &window, const WindowDef &def)
         : m_window(window)
         , m_escCloses(def.escCloses)
+        , m_enterMovesFocus(def.enterMovesFocus)
     {
         Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
         if (def.minimisable)
@@ -47,6 +48,11 @@ protected:
             close();
             return;
         }
+        if (m_enterMovesFocus && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            && e->modifiers() == Qt::NoModifier) {
+            focusNextChild();
+            return;
+        }
         e->ignore();
     }
 
@@ -65,6 +71,7 @@ protected:
 private:
     Window &m_window;
     bool m_escCloses;
+    bool m_enterMovesFocus;
 };
 
 // Sends each press to the control that the kit's own hit test names, and raises the control's
@@ -208,14 +215,6 @@ private:
     } m_lastPress;
 };
 
-namespace {
-std::vector<Window *> &windows()
-{
-    static std::vector<Window *> list;
-    return list;
-}
-} // namespace
-
 Window::Window(const WindowDef &def)
     : Control(def.name, def.controlId, Kind::Window, *this)
     , m_windowId(def.id)
@@ -230,12 +229,10 @@ Window::Window(const WindowDef &def)
     // Another client may destroy the native window; the window is then closed like any other.
     if (x11::active())
         new x11::DestroyWatcher(top, [this] { close(); });
-    windows().push_back(this);
 }
 
 Window::~Window()
 {
-    std::erase(windows(), this);
     if (QWidget *top = widget()) {
         QObject::disconnect(top, &QObject::destroyed, nullptr, nullptr);
         delete top;
@@ -244,7 +241,6 @@ Window::~Window()
 
 void Window::widgetDestroyed()
 {
-    std::erase(windows(), this);
     if (onDestroyed)
         onDestroyed();
 }
@@ -299,29 +295,10 @@ void Window::close()
         w->close();
 }
 
-NativeHandle Window::nativeHandle() const
+void Window::beginDrag(DragKind kind)
 {
-    QWidget *w = widget();
-    return w ? NativeHandle(w->winId()) : 0;
-}
-
-std::int32_t Window::sendMessage(std::uint32_t message, std::int32_t wParam, std::int32_t)
-{
-    if (message != WM_NCLBUTTONDOWN || !widget())
-        return 0;
-    if (wParam == HTCAPTION)
-        beginWindowDrag(widget(), DragKind::Move);
-    else if (wParam == HTBOTTOMRIGHT)
-        beginWindowDrag(widget(), DragKind::ResizeBottomRight);
-    return 0;
-}
-
-Window *Window::fromNativeHandle(NativeHandle handle)
-{
-    for (Window *w : windows())
-        if (w->widget() && NativeHandle(w->widget()->winId()) == handle)
-            return w;
-    return nullptr;
+    if (QWidget *w = widget())
+        beginWindowDrag(w, kind);
 }
 
 std::vector<Control *> Window::focusCycle() const
@@ -364,12 +341,6 @@ Control *Window::controlAt(const Control &parent, QPoint posInParent) const
 void Window::adopt(std::unique_ptr<Control> control, bool focusable, int focusOrder)
 {
     m_controls.push_back({std::move(control), focusable, focusOrder});
-}
-
-std::int32_t sendMessageA(NativeHandle handle, std::uint32_t message, std::int32_t wParam, std::int32_t lParam)
-{
-    Window *w = Window::fromNativeHandle(handle);
-    return w ? w->sendMessage(message, wParam, lParam) : 0;
 }
 
 } // namespace kit

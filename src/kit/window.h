@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control.h"
+#include "windowdrag.h"
 
 #include <QPoint>
 
@@ -9,13 +10,6 @@
 #include <vector>
 
 namespace kit {
-
-// Hit-test codes of a non-client press, as the move/resize request carries them.
-inline constexpr std::uint32_t WM_NCLBUTTONDOWN = 0xA1;
-inline constexpr std::int32_t HTCAPTION = 2;
-inline constexpr std::int32_t HTBOTTOMRIGHT = 17;
-
-using NativeHandle = std::uintptr_t;
 
 // A built top-level window: a control in its own right (addressed by its control identifier),
 // and the owner of every control in it.
@@ -40,12 +34,9 @@ public:
     bool exists() const { return widget() != nullptr; }
     void close();
 
-    NativeHandle nativeHandle() const;
-    // Delivers a window message synchronously and returns the window's answer. A left press on
-    // the caption starts the window system's interactive move, one on the bottom-right corner its
-    // interactive resize; where the platform offers neither, the window follows the pointer
-    // itself until the button is released.
-    std::int32_t sendMessage(std::uint32_t message, std::int32_t wParam, std::int32_t lParam);
+    // Hands the left press in progress to the window system as an interactive move of the
+    // window, or a resize from its bottom-right corner (see beginWindowDrag).
+    void beginDrag(DragKind kind);
 
     // The controls that Tab walks: visible, enabled, focusable, by focus order then creation.
     std::vector<Control *> focusCycle() const;
@@ -56,9 +47,6 @@ public:
 
     // Called once the window has been destroyed.
     std::function<void()> onDestroyed;
-
-    // The window a native handle belongs to, among those that exist.
-    static Window *fromNativeHandle(NativeHandle handle);
 
 private:
     friend class Builder;
@@ -79,9 +67,5 @@ private:
     std::vector<Entry> m_controls; // creation order
     class PressRouter *m_router = nullptr;
 };
-
-// The platform's message-sending function: delivers the message to the window behind the handle
-// and returns its answer, or 0 when no window of the program has that handle.
-std::int32_t sendMessageA(NativeHandle handle, std::uint32_t message, std::int32_t wParam, std::int32_t lParam);
 
 } // namespace kit

@@ -5,68 +5,57 @@
 #include "mainwindow/colorpicker/colorpicker.h"
 
 #include <new>
-#include <stdexcept>
 
 namespace mainwindow {
 
 namespace {
 
-template <class T> T &need(kit::Window &window, const char *name)
-{
-    if (T *c = window.get<T>(name))
-        return *c;
-    throw std::logic_error(std::string("the main window has no ") + name);
-}
+template <class T> T *find(kit::Window &window, const char *name) { return window.get<T>(name); }
 
-int windowWidth(kit::Window &w) { return w.width(); }
-int windowHeight(kit::Window &w) { return w.height(); }
+int windowWidth(const Controls &c) { return c.窗口.width(); }
+int windowHeight(const Controls &c) { return c.窗口.height(); }
 
 } // namespace
 
-Controls Controls::of(kit::Window &window)
+std::optional<Controls> Controls::resolve(kit::Window &window)
 {
-    return Controls{
-        window,
-        need<kit::ShapeBox>(window, "外形框1"),
-        need<kit::ShapeBox>(window, "外形框2"),
-        need<kit::TransLabel>(window, "透明标签1"),
-        need<kit::GroupBox>(window, "分组框1"),
-        need<kit::Label>(window, "标签1"),
-        need<kit::EditBox>(window, "编辑框1"),
-        need<kit::Button>(window, "按钮1"),
-        need<kit::ColorPicker>(window, "颜色选择器1"),
-        need<kit::PicBox>(window, "图片框1"),
-    };
+    auto *shape1 = find<kit::ShapeBox>(window, "外形框1");
+    auto *shape2 = find<kit::ShapeBox>(window, "外形框2");
+    auto *label = find<kit::TransLabel>(window, "透明标签1");
+    auto *group = find<kit::GroupBox>(window, "分组框1");
+    auto *caption = find<kit::Label>(window, "标签1");
+    auto *edit = find<kit::EditBox>(window, "编辑框1");
+    auto *button = find<kit::Button>(window, "按钮1");
+    auto *picker = find<kit::ColorPicker>(window, "颜色选择器1");
+    auto *grip = find<kit::PicBox>(window, "图片框1");
+    if (!shape1 || !shape2 || !label || !group || !caption || !edit || !button || !picker || !grip)
+        return std::nullopt;
+    return Controls{window, *shape1, *shape2, *label, *group, *caption, *edit, *button, *picker, *grip};
 }
 
-void layoutDisplayLabel(kit::Window &window)
+void layoutDisplayLabel(const Controls &c)
 {
-    auto &label = need<kit::TransLabel>(window, "透明标签1");
     // Each step reads the window's size afresh.
-    label.setWidth(windowWidth(window));
-    label.setLeft(0);
-    label.setHeight(kit::truncate(double(windowHeight(window)) - 50.0));
-    label.setTop(40);
-    label.setFontSize(kit::truncate(double(windowHeight(window)) - 100.0));
+    c.透明标签1.setWidth(windowWidth(c));
+    c.透明标签1.setLeft(0);
+    c.透明标签1.setHeight(kit::truncate(double(windowHeight(c)) - 50.0));
+    c.透明标签1.setTop(40);
+    c.透明标签1.setFontSize(kit::truncate(double(windowHeight(c)) - 100.0));
 }
 
-void layoutWindow(kit::Window &window)
+void layoutWindow(const Controls &c)
 {
-    auto &shape1 = need<kit::ShapeBox>(window, "外形框1");
-    auto &shape2 = need<kit::ShapeBox>(window, "外形框2");
-    auto &grip = need<kit::PicBox>(window, "图片框1");
-    shape1.setWidth(windowWidth(window));
-    shape1.setHeight(windowHeight(window));
-    shape2.setWidth(windowWidth(window));
-    shape2.setHeight(windowHeight(window));
-    layoutDisplayLabel(window);
-    grip.setLeft(kit::truncate(double(windowWidth(window)) - 16.0));
-    grip.setTop(kit::truncate(double(windowHeight(window)) - 16.0));
+    c.外形框1.setWidth(windowWidth(c));
+    c.外形框1.setHeight(windowHeight(c));
+    c.外形框2.setWidth(windowWidth(c));
+    c.外形框2.setHeight(windowHeight(c));
+    layoutDisplayLabel(c);
+    c.图片框1.setLeft(kit::truncate(double(windowWidth(c)) - 16.0));
+    c.图片框1.setTop(kit::truncate(double(windowHeight(c)) - 16.0));
 }
 
-void confirm(kit::Window &window, const TextCopier &copyText)
+void confirm(const Controls &c, const TextCopier &copyText)
 {
-    Controls c = Controls::of(window);
     c.透明标签1.setVisible(true);
     {
         std::string copy;
@@ -80,29 +69,37 @@ void confirm(kit::Window &window, const TextCopier &copyText)
     } // the copy is released here
     c.透明标签1.setTextColor(c.颜色选择器1.color());
     c.分组框1.setVisible(false);
-    layoutDisplayLabel(window);
+    layoutDisplayLabel(c);
 }
 
-void startWindowMove(kit::Window &window, const kit::EventArgs &)
-{
-    window.sendMessage(kit::WM_NCLBUTTONDOWN, kit::HTCAPTION, 0);
-}
+void startWindowMove(const Controls &c, const kit::EventArgs &) { c.窗口.beginDrag(kit::DragKind::Move); }
 
-void startWindowResize(kit::Window &window, const kit::EventArgs &)
-{
-    kit::sendMessageA(window.nativeHandle(), kit::WM_NCLBUTTONDOWN, kit::HTBOTTOMRIGHT, 0);
-}
+void startWindowResize(const Controls &c, const kit::EventArgs &) { c.窗口.beginDrag(kit::DragKind::ResizeBottomRight); }
 
-kit::HandlerTable handlers()
+kit::HandlerTable MainWindow::handlers()
 {
-    return {
-        {OnWindowSizeChanged, [](kit::Control &sender, const kit::EventArgs &) { layoutWindow(sender.window()); }},
-        {OnConfirmClicked, [](kit::Control &sender, const kit::EventArgs &) { confirm(sender.window()); }},
-        {StartWindowMove,
-         [](kit::Control &sender, const kit::EventArgs &args) { startWindowMove(sender.window(), args); }},
-        {StartWindowResize,
-         [](kit::Control &sender, const kit::EventArgs &args) { startWindowResize(sender.window(), args); }},
+    // Every handler acts on the resolved controls; none can run before attach() (the kit raises no
+    // event while it builds the window), and a window that failed to attach never starts.
+    auto on = [this](void (*handler)(const Controls &, const kit::EventArgs &)) {
+        return [this, handler](kit::Control &, const kit::EventArgs &args) {
+            if (m_controls)
+                handler(*m_controls, args);
+        };
     };
+    return {
+        {OnWindowSizeChanged, on([](const Controls &c, const kit::EventArgs &) { layoutWindow(c); })},
+        {OnConfirmClicked, on([](const Controls &c, const kit::EventArgs &) { confirm(c); })},
+        {StartWindowMove, on(startWindowMove)},
+        {StartWindowResize, on(startWindowResize)},
+    };
+}
+
+bool MainWindow::attach(kit::Window &window)
+{
+    m_controls.reset();
+    if (std::optional<Controls> resolved = Controls::resolve(window))
+        m_controls.emplace(*resolved);
+    return m_controls.has_value();
 }
 
 kit::ControlFactories factories() { return {{kit::Kind::ColorPicker, colorpicker::create}}; }

@@ -7,6 +7,7 @@
 #include "mainwindow/maindefinition.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace mainwindow {
@@ -24,15 +25,16 @@ struct Controls {
     kit::ColorPicker &颜色选择器1;
     kit::PicBox &图片框1;
 
-    // Throws std::logic_error when the window lacks one of them.
-    static Controls of(kit::Window &window);
+    // Looks every control up once; nothing when the window lacks one of them or has it of
+    // another kind.
+    static std::optional<Controls> resolve(kit::Window &window);
 };
 
 // Fits the display label to the window and sets its font size from the window's height.
-void layoutDisplayLabel(kit::Window &window);
+void layoutDisplayLabel(const Controls &c);
 
 // The size-changed handler: surfaces to the window's size, the label, the grip into the corner.
-void layoutWindow(kit::Window &window);
+void layoutWindow(const Controls &c);
 
 // How the confirm command takes its copy of the entered text; it throws std::bad_alloc when
 // the memory cannot be had.
@@ -40,12 +42,27 @@ using TextCopier = std::function<std::string(const kit::EditBox &)>;
 
 // The confirm command: the entered text and the picked colour go to the display label, which
 // is shown while the input panel goes for good.
-void confirm(kit::Window &window, const TextCopier &copyText = {});
+void confirm(const Controls &c, const TextCopier &copyText = {});
 
-void startWindowMove(kit::Window &window, const kit::EventArgs &args);
-void startWindowResize(kit::Window &window, const kit::EventArgs &args);
+// The press handlers of the surface and the grip: the window system's move of the window, and
+// its resize from the bottom-right corner.
+void startWindowMove(const Controls &c, const kit::EventArgs &args);
+void startWindowResize(const Controls &c, const kit::EventArgs &args);
 
-kit::HandlerTable handlers();
+// The main window's behaviour: the four handlers, by the names the definition binds them to,
+// acting on the controls that attach() resolves once the window is built, before any of them
+// can run.
+class MainWindow {
+public:
+    kit::HandlerTable handlers();
+    // For the builder (kit::Builder's onBuilt): false when the built window lacks a control.
+    bool attach(kit::Window &window);
+    const Controls &controls() const { return *m_controls; }
+
+private:
+    std::optional<Controls> m_controls;
+};
+
 // The control kinds the kit has no widget for: the colour picker.
 kit::ControlFactories factories();
 

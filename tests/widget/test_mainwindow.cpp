@@ -33,9 +33,10 @@ int count(const QImage &img, const QRect &r, QColor c)
 class TestMainWindow : public QObject {
     Q_OBJECT
 
+    MainWindow m_main;
     std::unique_ptr<kit::Window> m_window;
 
-    Controls c() { return Controls::of(*m_window); }
+    const Controls &c() { return m_main.controls(); }
 
     void resizeWindow(int w, int h)
     {
@@ -49,7 +50,7 @@ class TestMainWindow : public QObject {
     {
         static_cast<QLineEdit *>(c().编辑框1.widget())->setText(text);
         c().颜色选择器1.setColor(colour);
-        confirm(*m_window);
+        confirm(c());
         QVERIFY(c().透明标签1.isVisible());
     }
 
@@ -63,7 +64,9 @@ private Q_SLOTS:
 
     void init()
     {
-        kit::LoadResult r = kit::Builder(definition(), handlers(), factories()).load(WindowId);
+        kit::LoadResult r = kit::Builder(definition(), m_main.handlers(), factories(),
+                                        [this](kit::Window &w) { return m_main.attach(w); })
+                               .load(WindowId);
         QCOMPARE(int(r.error), int(kit::LoadError::None));
         m_window = std::move(r.window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window->widget()));
@@ -217,7 +220,7 @@ private Q_SLOTS:
     {
         static_cast<QLineEdit *>(c().编辑框1.widget())->setText(QStringLiteral("大字ab"));
         try {
-            confirm(*m_window, [](const kit::EditBox &) -> std::string { throw std::bad_alloc(); });
+            confirm(c(), [](const kit::EditBox &) -> std::string { throw std::bad_alloc(); });
             QFAIL("the failure went unreported");
         } catch (const ReportedError &e) {
             QCOMPARE(e.code, 0);
