@@ -6,7 +6,7 @@
 namespace kit {
 
 Control::Control(const ControlDef &def, Window &window)
-    : Control(def.name, def.id, def.kind, window)
+    : Control(def.name, def.id, def.kind(), window)
 {
 }
 

@@ -22,9 +22,6 @@ const char *kindName(Kind kind)
 
 namespace {
 
-// The settings alternative that belongs to each kind, in the order of KindSettings.
-std::size_t settingsIndex(Kind kind) { return static_cast<std::size_t>(kind) - 1; }
-
 std::string checkWindow(const WindowDef &w, std::set<std::uint32_t> &ids)
 {
     if (w.name.empty())
@@ -37,16 +34,12 @@ std::string checkWindow(const WindowDef &w, std::set<std::uint32_t> &ids)
     for (const ControlDef &c : w.controls) {
         if (c.name.empty())
             return "a control without a name";
-        if (c.kind == Kind::Window)
-            return c.name + " is a window among the controls";
         if (!names.insert(c.name).second)
             return "control name " + c.name + " is not unique";
         if (!ids.insert(c.id).second)
             return "identifier of " + c.name + " is not unique";
         if (!created.count(c.parent))
             return "parent " + c.parent + " of " + c.name + " is not created before it";
-        if (c.settings.index() != settingsIndex(c.kind))
-            return "settings of " + c.name + " do not belong to kind " + kindName(c.kind);
         created.insert(c.name);
     }
 

@@ -44,10 +44,13 @@ enum class Event {
 enum class HAlign { Left, Centre, Right };
 enum class VAlign { Top, Centre, Bottom };
 
+// The settings of each kind. The kind of a control follows from the type of its settings, so a
+// definition cannot pair a kind with another kind's settings.
+
+// A flat rectangle: its background, an optional outline and an optional fill.
 struct ShapeBoxSettings {
+    static constexpr Kind kind = Kind::ShapeBox;
     ColorValue background = DefaultColor;
-    bool rectangle = true;
-    bool flat = true;
     bool drawLine = false; // line style "none" when false
     int lineWidth = 0;
     ColorValue lineColor = 0x000000;
@@ -55,6 +58,7 @@ struct ShapeBoxSettings {
 };
 
 struct TransLabelSettings {
+    static constexpr Kind kind = Kind::TransLabel;
     std::string text;
     ColorValue textColor = 0x000000;
     HAlign hAlign = HAlign::Centre;
@@ -63,23 +67,27 @@ struct TransLabelSettings {
 };
 
 struct PicBoxSettings {
+    static constexpr Kind kind = Kind::PicBox;
     std::span<const unsigned char> picture; // PNG bytes
     ColorValue background = DefaultColor;
 };
 
 struct EditBoxSettings {
+    static constexpr Kind kind = Kind::EditBox;
     std::string text;
     ColorValue textColor = 0x000000;
     ColorValue background = 0xFFFFFF;
 };
 
 struct GroupBoxSettings {
+    static constexpr Kind kind = Kind::GroupBox;
     std::string caption;
     ColorValue captionColor = 0x000000;
     ColorValue background = DefaultColor;
 };
 
 struct LabelSettings {
+    static constexpr Kind kind = Kind::Label;
     std::string text;
     ColorValue textColor = 0x000000;
     ColorValue background = DefaultColor;
@@ -89,11 +97,15 @@ struct LabelSettings {
 };
 
 struct ButtonSettings {
+    static constexpr Kind kind = Kind::Button;
     std::string caption;
 };
 
 struct ColorPickerSettings {
+    static constexpr Kind kind = Kind::ColorPicker;
     ColorValue color = 0x000000;
+    // An entry for "no colour" (DefaultColor) in the palette. No picker of this kit offers one,
+    // so a definition that asks for it cannot be built.
     bool offerTransparent = false;
 };
 
@@ -105,44 +117,55 @@ struct Binding {
     std::string handler; // a name in the handler table given to the builder
 };
 
+constexpr Kind kindOf(const KindSettings &settings)
+{
+    return std::visit([](const auto &s) { return std::decay_t<decltype(s)>::kind; }, settings);
+}
+
+// One control, written with designated initialisers in the order of the members:
+//   ControlDef{.name = "按钮1", .id = 0x16010024, .parent = "分组框1",
+//              .left = 301, .top = 67, .width = 144, .height = 32, .focusable = true,
+//              .settings = ButtonSettings{.caption = "确认"}}
 struct ControlDef {
-    std::string name;
-    Kind kind;
-    std::uint32_t id;
-    std::string parent; // a control's name, or the window's
-    int left, top, width, height;
+    std::string name = {};
+    std::uint32_t id = 0;
+    std::string parent = {}; // a control's name, or the window's
+    int left = 0, top = 0, width = 0, height = 0;
     bool visible = true;
     bool disabled = false;
     bool focusable = false;
     int focusOrder = 0;
     Pointer pointer = Pointer::Default;
-    KindSettings settings;
-    std::vector<Binding> bindings;
+    KindSettings settings = {};
+    std::vector<Binding> bindings = {};
+
+    Kind kind() const { return kindOf(settings); }
 };
 
 struct WindowDef {
-    std::string name;
-    std::uint32_t id;        // the window as a whole
-    std::uint32_t controlId; // the window addressed like a control
-    std::string title;
-    int left, top, width, height;
+    std::string name = {};
+    std::uint32_t id = 0;        // the window as a whole
+    std::uint32_t controlId = 0; // the window addressed like a control
+    std::string title = {};
+    int left = 0, top = 0, width = 0, height = 0;
     bool centred = true;
     bool visible = true;
     ColorValue background = DefaultColor;
     bool minimisable = true;
     bool maximisable = false;
     bool escCloses = true;
+    // Enter moves the focus to the next control of the cycle, as Tab does.
     bool enterMovesFocus = false;
     Pointer pointer = Pointer::Default;
-    std::vector<Binding> bindings;
+    std::vector<Binding> bindings = {};
     // Creation order.
-    std::vector<ControlDef> controls;
+    std::vector<ControlDef> controls = {};
     // Per parent, its children from front to back.
     struct Stack {
         std::string parent;
         std::vector<std::string> frontToBack;
     };
-    std::vector<Stack> stacking;
+    std::vector<Stack> stacking = {};
 };
 
 // All windows a program carries.
@@ -152,7 +175,7 @@ struct Definition {
 
 // Names the first fault that makes the definition unusable, or returns an empty string.
 // Checks what the builder relies on: unique names and identifiers, parents that exist and are
-// created first, settings that match each kind, stacking lists that name each child once.
+// created first, stacking lists that name each child once.
 std::string checkDefinition(const Definition &def);
 
 const WindowDef *findWindow(const Definition &def, std::uint32_t id);

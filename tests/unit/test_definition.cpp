@@ -1,4 +1,5 @@
 #include "kit/definition.h"
+#include "testdefinitions.h"
 #include "mainwindow/maindefinition.h"
 #include "resources/resources.h"
 
@@ -13,23 +14,9 @@ namespace {
 
 Definition small()
 {
-    WindowDef w{};
-    w.name = "w";
-    w.id = 1;
-    w.controlId = 2;
-    w.width = 100;
-    w.height = 100;
-    ControlDef a{};
-    a.name = "a";
-    a.kind = Kind::ShapeBox;
-    a.id = 10;
-    a.parent = "w";
-    a.settings = ShapeBoxSettings{};
-    ControlDef b = a;
-    b.name = "b";
-    b.id = 11;
-    b.parent = "a";
-    w.controls = {a, b};
+    WindowDef w = testsupport::window(1, {100, 100},
+                                      {testsupport::control("a", 10, "w", {}, ShapeBoxSettings{}),
+                                       testsupport::control("b", 11, "a", {}, ShapeBoxSettings{})});
     w.stacking = {{"w", {"a"}}};
     return Definition{{w}};
 }
@@ -59,9 +46,6 @@ private Q_SLOTS:
             << "parent a of b";
         QTest::newRow("unknown parent") << Breaker([](Definition &d) { d.windows[0].controls[1].parent = "x"; })
                                         << "parent x of b";
-        QTest::newRow("settings of another kind")
-            << Breaker([](Definition &d) { d.windows[0].controls[1].settings = LabelSettings{}; })
-            << "do not belong to kind ShapeBox";
         QTest::newRow("stacking a stranger")
             << Breaker([](Definition &d) { d.windows[0].stacking[0].frontToBack.push_back("b"); })
             << "names b, which is not its child";
@@ -122,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(controls.size(), std::size_t(9));
         const ControlDef &c = controls[std::size_t(index)];
         QTEST(QString::fromStdString(c.name), "name");
-        QTEST(int(c.kind), "kind");
+        QTEST(int(c.kind()), "kind");
         QTEST(uint(c.id), "id");
         QTEST(QString::fromStdString(c.parent), "parent");
         QTEST(QRect(c.left, c.top, c.width, c.height), "geometry");

@@ -1,4 +1,5 @@
 #include "kit/builder.h"
+#include "testdefinitions.h"
 #include "kit/controls.h"
 #include "resources/resources.h"
 
@@ -10,54 +11,35 @@
 #include <QTest>
 
 using namespace kit;
+using testsupport::control;
 
 namespace {
-
-ControlDef make(const char *name, Kind kind, std::uint32_t id, const char *parent, QRect g, KindSettings s)
-{
-    ControlDef c{};
-    c.name = name;
-    c.kind = kind;
-    c.id = id;
-    c.parent = parent;
-    c.left = g.x();
-    c.top = g.y();
-    c.width = g.width();
-    c.height = g.height();
-    c.settings = std::move(s);
-    return c;
-}
 
 // A window like the program's own in shape: a surface, a group with three controls, a grip
 // beneath the group's right end, and a hidden label on top.
 Definition fixture()
 {
-    WindowDef w{};
-    w.name = "w";
-    w.id = 0x100;
-    w.controlId = 0x101;
-    w.width = 300;
-    w.height = 200;
+    WindowDef w = testsupport::window(0x100, {300, 200}, {});
     w.bindings = {{Event::Created, "record"}, {Event::Moved, "record"}, {Event::SizeChanged, "record"}};
-    ControlDef s = make("s", Kind::ShapeBox, 1, "w", {0, 0, 300, 200}, ShapeBoxSettings{});
+    ControlDef s = control("s", 1, "w", {0, 0, 300, 200}, ShapeBoxSettings{});
     s.bindings = {{Event::LeftButtonPressed, "record"}, {Event::DoubleClicked, "record"}};
     s.pointer = Pointer::PointingHand;
     PicBoxSettings pic;
     pic.picture = resources::gripPicture();
-    ControlDef p = make("p", Kind::PicBox, 2, "s", {284, 184, 16, 16}, pic);
+    ControlDef p = control("p", 2, "s", {284, 184, 16, 16}, pic);
     p.bindings = {{Event::LeftButtonPressed, "record"}, {Event::DoubleClicked, "record"}};
-    ControlDef g = make("g", Kind::GroupBox, 3, "s", {10, 20, 290, 175}, GroupBoxSettings{"caption", 0xFF0000});
-    ControlDef b = make("b", Kind::Button, 4, "g", {10, 30, 80, 30}, ButtonSettings{"OK"});
+    ControlDef g = control("g", 3, "s", {10, 20, 290, 175}, GroupBoxSettings{"caption", 0xFF0000});
+    ControlDef b = control("b", 4, "g", {10, 30, 80, 30}, ButtonSettings{"OK"});
     b.focusable = true;
     b.bindings = {{Event::Clicked, "record"}, {Event::LeftButtonPressed, "record"}};
-    ControlDef e = make("e", Kind::EditBox, 5, "g", {100, 30, 100, 30}, EditBoxSettings{});
+    ControlDef e = control("e", 5, "g", {100, 30, 100, 30}, EditBoxSettings{});
     e.focusable = true;
-    ControlDef l = make("l", Kind::Label, 6, "g", {10, 80, 80, 30}, LabelSettings{"label"});
+    ControlDef l = control("l", 6, "g", {10, 80, 80, 30}, LabelSettings{"label"});
     l.bindings = {{Event::LeftButtonPressed, "record"}};
-    ControlDef e2 = make("e2", Kind::EditBox, 7, "g", {100, 80, 100, 30}, EditBoxSettings{});
+    ControlDef e2 = control("e2", 7, "g", {100, 80, 100, 30}, EditBoxSettings{});
     e2.focusable = true;
     e2.focusOrder = -1; // first in the cycle despite being created last
-    ControlDef t = make("t", Kind::TransLabel, 8, "s", {0, 40, 300, 100}, TransLabelSettings{"text"});
+    ControlDef t = control("t", 8, "s", {0, 40, 300, 100}, TransLabelSettings{"text"});
     t.visible = false;
     t.bindings = {{Event::LeftButtonPressed, "record"}};
     w.controls = {s, p, g, b, e, l, e2, t};
@@ -314,6 +296,22 @@ private Q_SLOTS:
         QCOMPARE(m_log, QStringList{"b:clicked"});
     }
 
+    // A window that asks for it moves the focus with Enter, as Tab does, and still presses nothing.
+    void enterMovesTheFocusWhereDefined()
+    {
+        Definition def = fixture();
+        def.windows[0].enterMovesFocus = true;
+        LoadResult r = load(def);
+        QVERIFY(r.window);
+        QVERIFY(QTest::qWaitForWindowActive(r.window->widget()));
+        QWidget *button = r.window->find("b")->widget();
+        button->setFocus();
+        m_log.clear();
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), r.window->find("e")->widget());
+        QCOMPARE(m_log, QStringList());
+    }
+
     void escClosesFromAnyControl_data()
     {
         QTest::addColumn<QString>("focus");
@@ -400,7 +398,7 @@ private Q_SLOTS:
         case 2: std::get<PicBoxSettings>(def.windows[0].controls[1].settings).picture = junk; break;
         case 3:
             def.windows[0].controls.push_back(
-                make("c", Kind::ColorPicker, 99, "g", {0, 0, 10, 10}, ColorPickerSettings{}));
+                control("c", 99, "g", {0, 0, 10, 10}, ColorPickerSettings{}));
             break;
         }
         LoadResult r = Builder(def, recordingTable()).load(id);

@@ -1,5 +1,6 @@
 // The display label draws what QPainter::drawText draws for one centred line, although it
 // lays the text out once and fills only the glyphs that can be seen.
+#include "testdefinitions.h"
 #include "kit/builder.h"
 #include "kit/controls.h"
 
@@ -20,33 +21,11 @@ constexpr QRgb TextColour = qRgb(200, 30, 30);
 // pixels from the top, 10 from the bottom.
 Definition fixture(QSize size)
 {
-    WindowDef w{};
-    w.name = "w";
-    w.id = 0x200;
-    w.controlId = 0x201;
-    w.width = size.width();
-    w.height = size.height();
-    ControlDef s{};
-    s.name = "s";
-    s.kind = Kind::ShapeBox;
-    s.id = 1;
-    s.parent = "w";
-    s.width = size.width();
-    s.height = size.height();
-    s.settings = ShapeBoxSettings{};
-    ControlDef t{};
-    t.name = "t";
-    t.kind = Kind::TransLabel;
-    t.id = 2;
-    t.parent = "s";
-    t.top = 40;
-    t.width = size.width();
-    t.height = std::max(0, size.height() - 50);
-    t.settings = TransLabelSettings{"", 0};
-    w.controls = {s, t};
-    Definition d;
-    d.windows = {w};
-    return d;
+    return Definition{{testsupport::window(
+        0x200, size,
+        {testsupport::control("s", 1, "w", QRect(QPoint(0, 0), size), ShapeBoxSettings{}),
+         testsupport::control("t", 2, "s", QRect(0, 40, size.width(), std::max(0, size.height() - 50)),
+                              TransLabelSettings{.text = "", .textColor = 0})})}};
 }
 
 QImage render(QWidget *window, QImage::Format format = QImage::Format_ARGB32_Premultiplied)

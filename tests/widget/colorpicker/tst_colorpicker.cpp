@@ -1,3 +1,4 @@
+#include "testdefinitions.h"
 #include "kit/builder.h"
 #include "kit/controls.h"
 #include "mainwindow/colorpicker/colorpicker.h"
@@ -39,39 +40,17 @@ QByteArray configFile()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-kit::ControlDef control(const char *name, kit::Kind kind, std::uint32_t id, QRect g, kit::KindSettings s)
-{
-    kit::ControlDef c{};
-    c.name = name;
-    c.kind = kind;
-    c.id = id;
-    c.parent = "w";
-    c.left = g.x();
-    c.top = g.y();
-    c.width = g.width();
-    c.height = g.height();
-    c.focusable = true;
-    c.settings = std::move(s);
-    return c;
-}
-
 // A window with the picker and a button beside it, the two things a click outside the open
 // palette is most likely to land on.
 kit::Definition fixture()
 {
-    kit::WindowDef w{};
-    w.name = "w";
-    w.id = 0x200;
-    w.controlId = 0x201;
-    w.width = 300;
-    w.height = 120;
-    kit::ControlDef picker = control("picker", kit::Kind::ColorPicker, 1, {20, 20, 56, 24},
-                                     kit::ColorPickerSettings{rgb(0, 0, 0), false});
+    kit::ControlDef picker = testsupport::control("picker", 1, "w", {20, 20, 56, 24}, kit::ColorPickerSettings{rgb(0, 0, 0)});
+    picker.focusable = true;
     picker.bindings = {{kit::Event::ColorChanged, "colour"}};
-    kit::ControlDef button = control("button", kit::Kind::Button, 2, {100, 20, 80, 30}, kit::ButtonSettings{"确认"});
+    kit::ControlDef button = testsupport::control("button", 2, "w", {100, 20, 80, 30}, kit::ButtonSettings{"确认"});
+    button.focusable = true;
     button.bindings = {{kit::Event::Clicked, "clicked"}};
-    w.controls = {picker, button};
-    return kit::Definition{{w}};
+    return kit::Definition{{testsupport::window(0x200, {300, 120}, {picker, button})}};
 }
 
 const NamedColor &cell(int i) { return namedColors()[i]; }
@@ -139,6 +118,18 @@ class TestColorPicker : public QObject {
     }
 
 private Q_SLOTS:
+    // The palette has no entry for "no colour"; a definition asking for one is not built.
+    void transparentEntryIsRefused()
+    {
+        kit::Definition def = fixture();
+        std::get<kit::ColorPickerSettings>(def.windows[0].controls[0].settings).offerTransparent = true;
+        const kit::LoadResult r = kit::Builder(def, {{"colour", [](kit::Control &, const kit::EventArgs &) {}},
+                                                     {"clicked", [](kit::Control &, const kit::EventArgs &) {}}},
+                                               {{kit::Kind::ColorPicker, colorpicker::create}})
+                                      .load(0x200);
+        QCOMPARE(int(r.error), int(kit::LoadError::CreationFailed));
+    }
+
     void init()
     {
         m_changed = 0;
