@@ -16,13 +16,14 @@
 // colour, resized and repainted the same way. Rounds of baseline and program steps alternate
 // (ABBA), and each case reports medians over the rounds and the median of the per-round ratios.
 //
-//   bench_resize [--rounds N] [--min-round-ms MS] [--case NAME]... [--sweep N] [--profile STEPS]
+//   bench_resize [--rounds N] [--min-round-ms MS] [--case NAME]... [--sweep N] [--large-glyphs filler|painter] [--profile STEPS]
 //
 // --sweep N steps through N heights upwards and back instead of two.
 // --profile runs that many program steps of each chosen case and no baseline, untimed, for
 // running under a profiler (valgrind --tool=callgrind, perf record).
 
 #include "kit/controls.h"
+#include "kit/translabelwidget.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>
@@ -138,6 +139,7 @@ int main(int argc, char **argv)
     std::vector<std::string> only;
     int profileSteps = 0;
     int sweep = 2;
+    const char *largeGlyphs = "filler";
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(2, std::atoi(argv[++i]));
@@ -147,10 +149,17 @@ int main(int argc, char **argv)
             only.push_back(argv[++i]);
         else if (!std::strcmp(argv[i], "--sweep") && i + 1 < argc)
             sweep = std::max(2, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--profile") && i + 1 < argc)
+        else if (!std::strcmp(argv[i], "--large-glyphs") && i + 1 < argc && !std::strcmp(argv[i + 1], "painter")) {
+            kit::TransLabelWidget::setLargeGlyphs(kit::TransLabelWidget::LargeGlyphs::Painter);
+            largeGlyphs = "painter";
+            ++i;
+        } else if (!std::strcmp(argv[i], "--large-glyphs") && i + 1 < argc && !std::strcmp(argv[i + 1], "filler")) {
+            largeGlyphs = "filler";
+            ++i;
+        } else if (!std::strcmp(argv[i], "--profile") && i + 1 < argc)
             profileSteps = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: bench_resize [--rounds N] [--min-round-ms MS] [--case NAME]... [--sweep N] [--profile STEPS]\n");
+            std::fprintf(stderr, "usage: bench_resize [--rounds N] [--min-round-ms MS] [--case NAME]... [--sweep N] [--large-glyphs filler|painter] [--profile STEPS]\n");
             return 2;
         }
     }
@@ -267,10 +276,10 @@ int main(int argc, char **argv)
         char line[300];
         std::snprintf(line, sizeof line,
                       "resize case=%s platform=%s sizes=%s width=%d height=%d chars=%d program_ms=%.4f baseline_ms=%.4f ratio=%.3f "
-                      "spread=%.3f rounds=%d",
+                      "spread=%.3f rounds=%d large_glyphs=%s",
                       c.name.c_str(), qPrintable(QGuiApplication::platformName()),
                       sweep == 2 ? "alternate" : qPrintable(QStringLiteral("sweep%1").arg(sweep)), sizes[0].width(), c.height,
-                      chars, median(prog), median(base), ratio, spread, rounds);
+                      chars, median(prog), median(base), ratio, spread, rounds, largeGlyphs);
         summary.push_back(line);
     }
     std::printf("\n");

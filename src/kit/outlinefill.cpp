@@ -56,6 +56,114 @@ inline unsigned coverageOf(float winding)
     return v >= 255 ? 255u : unsigned(v);
 }
 
+// An outline as the lines of its edges, in image coordinates. Curves are cut into lines once,
+// the first time a rectangle needs them: a curve wholly above, below, left or right of a
+// rectangle leaves there the same cells as the line between its ends (none, or the same height
+// down the left side), so it stands as that line and is never cut up for that rectangle.
+class Edges {
+public:
+    // False for a malformed path, which is then left out, as the painter leaves it out.
+    bool build(const QPainterPath &path, QPointF shift)
+    {
+        m_edges.clear();
+        m_points.clear();
+        const int n = path.elementCount();
+        QPointF start, last;
+        bool open = false;
+        for (int i = 0; i < n; ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const QPointF to = QPointF(e.x, e.y) + shift;
+            switch (e.type) {
+            case QPainterPath::MoveToElement:
+                if (open)
+                    addLine(last, start);
+                start = last = to;
+                open = true;
+                break;
+            case QPainterPath::LineToElement:
+                if (!open)
+                    return false;
+                addLine(last, to);
+                last = to;
+                break;
+            case QPainterPath::CurveToElement: {
+                if (!open || i + 2 >= n || path.elementAt(i + 1).type != QPainterPath::CurveToDataElement
+                    || path.elementAt(i + 2).type != QPainterPath::CurveToDataElement)
+                    return false;
+                const QPointF c2 = QPointF(path.elementAt(i + 1).x, path.elementAt(i + 1).y) + shift;
+                const QPointF end = QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y) + shift;
+                m_edges.push_back(Edge{last, to, c2, end, true});
+                last = end;
+                i += 2;
+                break;
+            }
+            case QPainterPath::CurveToDataElement:
+                return false;
+            }
+        }
+        if (open)
+            addLine(last, start);
+        return true;
+    }
+
+    // Every line of the outline as it matters within the rectangle, in order.
+    template <class LineTo> void forEachLine(const QRectF &rect, LineTo &&lineTo)
+    {
+        for (Edge &e : m_edges) {
+            if (!e.curve || e.outside(rect)) {
+                lineTo(e.p0, e.p3);
+                continue;
+            }
+            if (e.first < 0)
+                flatten(e);
+            QPointF from = e.p0;
+            for (int k = e.first; k < e.first + e.count; ++k) {
+                lineTo(from, m_points[std::size_t(k)]);
+                from = m_points[std::size_t(k)];
+            }
+            lineTo(from, e.p3);
+        }
+    }
+
+private:
+    struct Edge {
+        QPointF p0, p1, p2, p3; // a line runs from p0 to p3
+        bool curve;
+        int first = -1; // the curve's inner points in m_points, once cut up
+        int count = 0;
+
+        bool outside(const QRectF &r) const
+        {
+            const double top = std::min({p0.y(), p1.y(), p2.y(), p3.y()});
+            const double bottom = std::max({p0.y(), p1.y(), p2.y(), p3.y()});
+            const double left = std::min({p0.x(), p1.x(), p2.x(), p3.x()});
+            const double right = std::max({p0.x(), p1.x(), p2.x(), p3.x()});
+            return bottom <= r.top() || top >= r.top() + r.height() || right <= r.left() || left >= r.left() + r.width();
+        }
+    };
+
+    void addLine(QPointF a, QPointF b) { m_edges.push_back(Edge{a, a, b, b, false}); }
+
+    // A cubic Bézier as lines, as many as keep the flattened curve within the tolerance: with
+    // n equal steps in t a cubic strays at most |second derivative| / (8 n²) from its chords.
+    void flatten(Edge &e)
+    {
+        const QPointF d1 = e.p0 - 2 * e.p1 + e.p2;
+        const QPointF d2 = e.p1 - 2 * e.p2 + e.p3;
+        const double dd = std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
+        const int n = std::clamp(int(std::ceil(std::sqrt(0.75 * dd / FlatnessTolerance))), 1, MaxCurveSegments);
+        e.first = int(m_points.size());
+        e.count = n - 1;
+        for (int i = 1; i < n; ++i) {
+            const double t = double(i) / n, u = 1 - t;
+            m_points.push_back(u * u * u * e.p0 + 3 * u * u * t * e.p1 + 3 * u * t * t * e.p2 + t * t * t * e.p3);
+        }
+    }
+
+    std::vector<Edge> m_edges;
+    std::vector<QPointF> m_points;
+};
+
 // Scan conversion of one outline within one rectangle of the image, by exact area coverage:
 // the outline's edges, flattened into lines and cut to the rectangle, leave cells in the pixels
 // they pass through; the cells are gathered by row, sorted along it, and one sweep per row
@@ -74,47 +182,12 @@ public:
         m_hasCurrent = false;
     }
 
-    // An outline given as a painter path, shifted by whole pixels into the image.
-    bool addPath(const QPainterPath &path, QPointF shift)
+    // An outline's edges, cut to the rectangle and turned into cells.
+    void addEdges(Edges &edges)
     {
-        const int n = path.elementCount();
-        QPointF start, last;
-        bool open = false;
-        for (int i = 0; i < n; ++i) {
-            const QPainterPath::Element e = path.elementAt(i);
-            const QPointF to = QPointF(e.x, e.y) + shift;
-            switch (e.type) {
-            case QPainterPath::MoveToElement:
-                if (open)
-                    line(last, start);
-                start = last = to;
-                open = true;
-                break;
-            case QPainterPath::LineToElement:
-                if (!open)
-                    return false;
-                line(last, to);
-                last = to;
-                break;
-            case QPainterPath::CurveToElement: {
-                if (!open || i + 2 >= n || path.elementAt(i + 1).type != QPainterPath::CurveToDataElement
-                    || path.elementAt(i + 2).type != QPainterPath::CurveToDataElement)
-                    return false;
-                const QPointF c2 = QPointF(path.elementAt(i + 1).x, path.elementAt(i + 1).y) + shift;
-                const QPointF end = QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y) + shift;
-                cubic(last, to, c2, end);
-                last = end;
-                i += 2;
-                break;
-            }
-            case QPainterPath::CurveToDataElement:
-                return false;
-            }
-        }
-        if (open)
-            line(last, start);
+        edges.forEachLine(QRectF(m_left, m_top, m_right - m_left, m_bottom - m_top),
+                          [this](QPointF a, QPointF b) { line(a, b); });
         flushCell();
-        return true;
     }
 
     void fill(const Target &target)
@@ -178,34 +251,6 @@ private:
         const quint32 inverse = 255 - coverage;
         for (quint32 *q = p; q < p + count; ++q)
             *q = c + byteMul(*q, inverse);
-    }
-
-    // A cubic Bézier as lines, as many as keep the flattened curve within the tolerance: with
-    // n equal steps in t a cubic strays at most |second derivative| / (8 n²) from its chords.
-    void cubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3)
-    {
-        const double top = std::min({p0.y(), p1.y(), p2.y(), p3.y()});
-        const double bottom = std::max({p0.y(), p1.y(), p2.y(), p3.y()});
-        const double left = std::min({p0.x(), p1.x(), p2.x(), p3.x()});
-        const double right = std::max({p0.x(), p1.x(), p2.x(), p3.x()});
-        // A curve wholly above, below, left or right of the rectangle leaves the same cells as
-        // the line between its ends: none, or the same height down the left side.
-        if (bottom <= m_top || top >= m_bottom || right <= m_left || left >= m_right) {
-            line(p0, p3);
-            return;
-        }
-        const QPointF d1 = p0 - 2 * p1 + p2;
-        const QPointF d2 = p1 - 2 * p2 + p3;
-        const double dd = std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
-        const int n = std::clamp(int(std::ceil(std::sqrt(0.75 * dd / FlatnessTolerance))), 1, MaxCurveSegments);
-        QPointF from = p0;
-        for (int i = 1; i < n; ++i) {
-            const double t = double(i) / n, u = 1 - t;
-            const QPointF to = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
-            line(from, to);
-            from = to;
-        }
-        line(from, p3);
     }
 
     // One line of an edge, cut to the rectangle's rows and folded into its columns.
@@ -383,18 +428,25 @@ bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, 
     if (area.isEmpty() || outlines.empty())
         return true;
 
-    // Written through the image's memory without detaching it: the painter holds it.
-    const Target target{const_cast<uchar *>(image->constBits()), image->bytesPerLine(), colour.rgba()};
+    // The painter draws into this very buffer; a shared one would be copied by bits() and the
+    // fill would go elsewhere, so that is left to the painter.
+    if (!image->isDetached())
+        return false;
+    const Target target{image->bits(), image->bytesPerLine(), colour.rgba()};
     thread_local Rasterizer rasterizer;
-    for (const QRect &r : area) {
-        for (std::size_t i = 0; i < outlines.size(); ++i) {
+    thread_local Edges edges;
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        const QRectF &b = bounds[i];
+        bool built = false;
+        for (const QRect &r : area) {
             // A closed outline wholly left of the rectangle winds to nothing inside it.
-            const QRectF &b = bounds[i];
             if (b.bottom() <= r.top() || b.top() >= r.bottom() + 1 || b.right() <= r.left() || b.left() >= r.right() + 1)
                 continue;
+            if (!built && !edges.build(outlines[i], shift))
+                break; // a malformed outline is left out, as the painter leaves it out
+            built = true;
             rasterizer.reset(r);
-            if (!rasterizer.addPath(outlines[i], shift))
-                continue; // a malformed outline is left out, as the painter leaves it out
+            rasterizer.addEdges(edges);
             rasterizer.fill(target);
         }
     }

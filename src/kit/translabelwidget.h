@@ -1,0 +1,88 @@
+#pragma once
+
+// The display label's widget: one line of text in one colour, centred, drawn without a
+// background. Only the glyphs that reach into the exposed area are drawn; large glyphs are
+// filled by the kit's own outline filler (outlinefill.h) where the painter allows it.
+
+#include "controlwidgets_p.h"
+#include "definition.h"
+#include "translabellayout.h"
+
+#include <QPainterPath>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+namespace kit {
+
+class TransLabelWidget : public PressKeeper<QWidget> {
+public:
+    TransLabelWidget(const TransLabelSettings &settings, QWidget *parent);
+
+    const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    ColorValue color() const { return m_color; }
+    void setColor(ColorValue color);
+    // Points, 0 for the font's default height; -1 while no size has been set.
+    int points() const { return m_points; }
+    // The default interface font at that size: its family, weight and style stay.
+    void setPoints(int points);
+
+    // How glyphs over SeparateFillPixelSize are filled: by the kit's outline filler, or by the
+    // painter like every other glyph. Only the resize benchmark switches, to compare the two.
+    enum class LargeGlyphs { OutlineFiller, Painter };
+    static void setLargeGlyphs(LargeGlyphs how) { s_largeGlyphs = how; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    // The part of the line laid out for a repaint, and where its top left lies in the widget.
+    struct PlacedLine {
+        textline::Line *line;
+        QPointF origin;
+    };
+    // Glyphs of one run that are filled in one go.
+    struct GlyphGroup {
+        const textline::Run *run;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        bool large;
+    };
+
+    PlacedLine placeLine(const QRect &visible);
+    void groupGlyphs(textline::Run &run, QPointF origin, const QRectF &area, std::vector<GlyphGroup> &groups);
+    void drawGroups(QPainter &p, QPointF origin, const std::vector<GlyphGroup> &groups, const QRegion &exposed) const;
+
+    qreal offsetX(qreal lineWidth) const;
+    qreal offsetY(qreal lineHeight) const;
+    QRectF outlineBounds(textline::Run &run, qsizetype i);
+    textline::ReferenceFont &referenceFor(const QRawFont &font);
+    textline::Line &stretch(qsizetype from, qsizetype to);
+    const textline::Pieces &measuredPieces();
+
+    static inline LargeGlyphs s_largeGlyphs = LargeGlyphs::OutlineFiller;
+
+    QString m_text;
+    ColorValue m_color;
+    int m_points = -1;
+    Qt::Alignment m_align;
+    bool m_wordWrap;
+
+    // The text as drawn, and what is known of its layout.
+    QString m_display;
+    textline::Line m_line;
+    qsizetype m_lineFrom = 0;
+    qsizetype m_lineTo = 0;
+    bool m_lineValid = false;
+    textline::Pieces m_pieces;
+    QFont m_piecesFont;
+    Qt::LayoutDirection m_piecesDirection = Qt::LeftToRight;
+    bool m_piecesValid = false;
+    // Outline bounds of the glyphs drawn so far, at the reference size, by font.
+    std::map<QString, textline::ReferenceFont> m_referenceFonts;
+};
+
+} // namespace kit
