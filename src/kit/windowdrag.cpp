@@ -12,6 +12,14 @@ namespace kit {
 
 namespace {
 
+// A Wayland client cannot place its top-level window, and its platform plugin grabs the mouse
+// only for pop-ups (warning on every other attempt). The compositor keeps sending the pointer's
+// motion and the release to the surface under the pressed button anyway.
+bool clientPlacesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // Follows the pointer with the window's position or bottom-right corner until the left button
 // goes up. It grabs the mouse so the release is seen wherever the pointer is.
 class PointerFollower : public QObject {
@@ -24,15 +32,15 @@ public:
     {
         s_active = this;
         qApp->installEventFilter(this);
-        topLevel->grabMouse(kind == DragKind::Move ? topLevel->cursor() : QCursor(Qt::SizeFDiagCursor));
+        if (m_grabs)
+            topLevel->grabMouse(kind == DragKind::Move ? topLevel->cursor() : QCursor(Qt::SizeFDiagCursor));
     }
 
     ~PointerFollower() override
     {
         if (s_active == this)
             s_active = nullptr;
-        if (m_window)
-            m_window->releaseMouse();
+        release();
     }
 
     static inline PointerFollower *s_active = nullptr;
@@ -84,12 +92,19 @@ private:
     {
         qApp->removeEventFilter(this);
         deleteLater();
-        if (m_window)
-            m_window->releaseMouse();
+        release();
         s_active = nullptr;
     }
 
+    void release()
+    {
+        if (m_grabs && m_window)
+            m_window->releaseMouse();
+        m_grabs = false;
+    }
+
     QPointer<QWidget> m_window;
+    bool m_grabs = clientPlacesWindows();
     DragKind m_kind;
     QPoint m_startPointer;
     QRect m_startGeometry;
@@ -107,6 +122,10 @@ void beginWindowDrag(QWidget *topLevel, DragKind kind)
         if (started)
             return;
     }
+    // Moving the window here would only shift where the toolkit believes it is, and with that
+    // every global pointer position it reports afterwards.
+    if (kind == DragKind::Move && !clientPlacesWindows())
+        return;
     new PointerFollower(topLevel, kind);
 }
 
