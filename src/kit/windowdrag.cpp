@@ -12,14 +12,6 @@ namespace kit {
 
 namespace {
 
-// A Wayland client cannot place its top-level window, and its platform plugin grabs the mouse
-// only for pop-ups (warning on every other attempt). The compositor keeps sending the pointer's
-// motion and the release to the surface under the pressed button anyway.
-bool clientPlacesWindows()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 // Follows the pointer with the window's position or bottom-right corner until the left button
 // goes up. It grabs the mouse so the release is seen wherever the pointer is.
 class PointerFollower : public QObject {
@@ -32,15 +24,15 @@ public:
     {
         s_active = this;
         qApp->installEventFilter(this);
-        if (m_grabs)
-            topLevel->grabMouse(kind == DragKind::Move ? topLevel->cursor() : QCursor(Qt::SizeFDiagCursor));
+        topLevel->grabMouse(kind == DragKind::Move ? topLevel->cursor() : QCursor(Qt::SizeFDiagCursor));
     }
 
     ~PointerFollower() override
     {
         if (s_active == this)
             s_active = nullptr;
-        release();
+        if (m_window)
+            m_window->releaseMouse();
     }
 
     static inline PointerFollower *s_active = nullptr;
@@ -92,19 +84,12 @@ private:
     {
         qApp->removeEventFilter(this);
         deleteLater();
-        release();
+        if (m_window)
+            m_window->releaseMouse();
         s_active = nullptr;
     }
 
-    void release()
-    {
-        if (m_grabs && m_window)
-            m_window->releaseMouse();
-        m_grabs = false;
-    }
-
     QPointer<QWidget> m_window;
-    bool m_grabs = clientPlacesWindows();
     DragKind m_kind;
     QPoint m_startPointer;
     QRect m_startGeometry;
@@ -122,9 +107,13 @@ void beginWindowDrag(QWidget *topLevel, DragKind kind)
         if (started)
             return;
     }
-    // Moving the window here would only shift where the toolkit believes it is, and with that
-    // every global pointer position it reports afterwards.
-    if (kind == DragKind::Move && !clientPlacesWindows())
+    // A Wayland client knows where the pointer is on its own surface only, and the compositor
+    // may move that surface as the window changes size; it cannot place its window either.
+    // Following the pointer would only shift the toolkit's idea of where the window is, and
+    // every pointer position derived from it, and the platform grabs the mouse for pop-ups only
+    // (with a warning at every other attempt). Where the compositor offers no move or resize,
+    // the press does nothing more.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
     new PointerFollower(topLevel, kind);
 }
