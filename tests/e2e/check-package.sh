@@ -2,7 +2,7 @@
 # Checks the Debian package that CPack built:
 #   - lintian reports no errors (its other findings are shown);
 #   - the desktop entry passes desktop-file-validate without a word, the AppStream metainfo
-#     passes appstreamcli validate --no-net, alone and with the files it refers to;
+#     passes appstreamcli validate --no-net, alone and with the desktop entry it launches;
 #   - the application id names the desktop entry, the metainfo component, its launchable, the
 #     entry's icon and the icon files, and each icon has the size its folder says;
 #   - the package holds exactly what cmake --install installs, plus the copyright and changelog
@@ -60,7 +60,7 @@ fi
 if [ -f "$metainfo" ]; then
     appstreamcli validate --no-net "$metainfo" >"$work/appstream" 2>&1 ||
         fail "appstreamcli validate --no-net: $(cat "$work/appstream")"
-    # The metainfo together with the desktop entry and icons it refers to.
+    # The metainfo together with the desktop entry it launches.
     appstreamcli validate-tree --no-net "$root" >"$work/appstream-tree" 2>&1 ||
         fail "appstreamcli validate-tree --no-net: $(cat "$work/appstream-tree")"
 else
