@@ -12,6 +12,12 @@ BIGTEXT_RUN_PACKAGES=(qt6-qpa-plugins fontconfig fonts-wqy-microhei)
 # A virtual X server with a window manager, and the tools that drive and capture it; dbus-x11
 # so that the tests see a bus daemon that the program would wrongly autolaunch.
 BIGTEXT_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils xdotool imagemagick dbus-x11)
+# To build the Debian package: CPack reads the program's shared libraries with file and
+# dpkg-shlibdeps.
+BIGTEXT_PACKAGING_PACKAGES=(dpkg-dev file)
+# To check the package and run it as an installed desktop application, on X11 and on a Wayland
+# compositor (weston, nested in the virtual X screen) with Qt's Wayland plugin.
+BIGTEXT_PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream libglib2.0-bin weston qt6-wayland)
 
 # Runs a command as root: directly when we are root, otherwise through sudo.
 bigtext_as_root() {

@@ -57,7 +57,7 @@ int run(int, char **argv, const Program &program)
     removeStartupRuntimeDir();
     fontConfig.join();
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setDesktopFileName(QStringLiteral("bigtext"));
+    QApplication::setDesktopFileName(QStringLiteral(BIGTEXT_APP_ID));
     // The window's title is empty, and the toolkit must not put the program's name in its place.
     QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
     kit::setRuntimeErrorReporter(reportRuntimeError);

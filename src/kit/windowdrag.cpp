@@ -162,6 +162,14 @@ void beginWindowDrag(QWidget *topLevel, DragKind kind)
             return;
         }
     }
+    // A Wayland client knows where the pointer is on its own surface only, and the compositor
+    // may move that surface as the window changes size; it cannot place its window either.
+    // Following the pointer would only shift the toolkit's idea of where the window is, and
+    // every pointer position derived from it, and the platform grabs the mouse for pop-ups only
+    // (with a warning at every other attempt). Where the compositor offers no move or resize,
+    // the press does nothing more.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
     new PointerFollower(topLevel, kind);
 }
 
