@@ -11,10 +11,9 @@ class QPainter;
 namespace kit {
 
 // Fills outlines (non-zero winding, antialiased) in one opaque colour straight into the image a
-// painter draws on. Glyphs hundreds of pixels high cost Qt's own path filler several times what
-// they cost here, and FreeType's rasterizer, which keeps each row's cells in a sorted list and
-// walks the whole outline again for every band of rows, about twice. (Sharing the rows between
-// two threads was tried: waking the second thread cost more than it saved.)
+// painter draws on. The resize benchmark compares it with the painter's own fill of the same
+// glyphs (bench/run --large-glyphs painter): with the painter, a whole resize step of the display
+// label at heights 1080 and 2160 took 1.2 to 1.4 times as long, each against its baseline.
 //
 // Coverage is the exact area of each pixel inside the outline, as with both of those; curves are
 // cut into lines within 1/16 pixel, so edge pixels differ from the painter's by a few levels.
