@@ -2,6 +2,7 @@
 
 #include "colordialog.h"
 #include "kit/controls.h"
+#include "pickeraccessible.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -69,6 +70,7 @@ void PalettePopup::setHot(int item)
         return;
     update(m_model.itemRect(before).adjusted(-1, -1, 1, 1));
     update(m_model.itemRect(item).adjusted(-1, -1, 1, 1));
+    announceHotItem(this);
 }
 
 bool PalettePopup::event(QEvent *e)
@@ -168,6 +170,7 @@ void PalettePopup::keyPressEvent(QKeyEvent *e)
         if (m_model.move(arrow)) {
             update(m_model.itemRect(before).adjusted(-1, -1, 1, 1));
             update(m_model.itemRect(m_model.hot()).adjusted(-1, -1, 1, 1));
+            announceHotItem(this);
         }
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "kit/controls.h"
 #include "palettepopup.h"
+#include "pickeraccessible.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@ void PickerWidget::setColor(kit::ColorValue color)
         return;
     m_color = color;
     update();
+    announceValue(this);
 }
 
 int PickerWidget::frameWidth() const
@@ -164,6 +166,8 @@ void PickerWidget::changeEvent(QEvent *e)
 
 void PickerWidget::openPalette()
 {
+    if (m_open)
+        return;
     m_open = true;
     m_opening = m_color;
     auto *palette = new PalettePopup(m_opening, this);
@@ -180,8 +184,11 @@ void PickerWidget::paletteFinished(bool ok, kit::ColorValue color)
     m_palette = nullptr;
     m_open = false;
     if (ok) {
+        const bool changed = color != m_color;
         m_color = color;
         update();
+        if (changed)
+            announceValue(this);
         Q_EMIT colorAccepted();
     } else {
         m_color = m_opening;
