@@ -81,9 +81,10 @@ void PickerWidget::paintEvent(QPaintEvent *)
 
     const QRect swatch = swatchRect();
     if (swatch.isValid()) {
-        p.fillRect(swatch, kit::toQColor(m_color));
-        p.setPen(isEnabled() ? QColor(Qt::black) : kit::faceColor());
-        p.drawRect(swatch.adjusted(0, 0, -1, -1));
+        // The outline is filled, not stroked, so that it covers the swatch's edge exactly at
+        // any device pixel ratio.
+        p.fillRect(swatch, isEnabled() ? QColor(Qt::black) : kit::faceColor());
+        p.fillRect(swatch.adjusted(1, 1, -1, -1), kit::toQColor(m_color));
     }
 
     // The drop-down arrow, a scroll bar's down button: pushed while the button is held on the
