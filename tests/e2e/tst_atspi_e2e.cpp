@@ -1,6 +1,7 @@
 // The program as a screen reader meets it over the real AT-SPI bus: a private D-Bus session for
 // the test, the accessibility bus that it starts on demand, and a client reading the program's
-// accessible objects from there (atspi_tree.py, with libatspi). Input is real, through XTest.
+// accessible objects from there (atspi_tree.py, with libatspi) or listening for the focus as it
+// moves (atspi_focus.py). Input is real, through XTest.
 
 #include "appprocess.h"
 #include "toplevel.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr QRect EditBox1(16 + 16, 24 + 24, 464, 32);
 constexpr QRect ConfirmButton(16 + 301, 24 + 67, 144, 32);
+constexpr QRect Picker1(16 + 232, 24 + 72, 56, 24);
 const QString Text = QStringLiteral("Hi 大字");
 
 struct Node {
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void screenReaderReadsThePickerAndTheConfirmedText();
+    void screenReaderHearsTheHotColourOfThePalette();
 
 private:
     QProcessEnvironment busEnvironment() const;
@@ -185,6 +188,50 @@ void AtspiE2E::screenReaderReadsThePickerAndTheConfirmedText()
     m_input->tapKey("Escape");
     QVERIFY(app.waitForExit(5000));
     QCOMPARE(app.exitCode(), 0);
+}
+
+// With the palette open, each arrow key moves the hot item, and a screen reader listening for
+// the focus hears the colour it lands on.
+void AtspiE2E::screenReaderHearsTheHotColourOfThePalette()
+{
+    AppProcess app(QStringLiteral(BIGTEXT_EXE));
+    app.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    app.setEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    QVERIFY2(app.start(), "bigtext did not start");
+    const auto window = TopLevel::waitFor(*m_x, app.pid());
+    QVERIFY2(window, app.standardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(window->hasInputFocus(), 5000);
+    QVERIFY(find(app.pid(), [](const Node &n) { return n.role == QStringLiteral("combo box"); }, 15000));
+
+    QProcess listener;
+    QProcessEnvironment env = busEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    listener.setProcessEnvironment(env);
+    listener.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(BIGTEXT_ATSPI_FOCUS), QString::number(app.pid()), QStringLiteral("4")});
+    QVERIFY(listener.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(listener.canReadLine() || listener.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+    // The program learns of the new listener through the registry.
+    QTest::qWait(500);
+
+    m_input->click(window->geometry().topLeft() + Picker1.center());
+    QTest::qWait(300);
+    for (const char *key : {"Right", "Right", "Down", "Up", "Up"}) {
+        m_input->tapKey(key);
+        QTest::qWait(150);
+    }
+    QVERIFY(listener.waitForFinished(10000));
+    QStringList heard;
+    for (const QByteArray &line : listener.readAllStandardOutput().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o[QStringLiteral("role")].toString() == QStringLiteral("list item"))
+            heard.append(o[QStringLiteral("name")].toString());
+    }
+    QCOMPARE(heard, (QStringList{QStringLiteral("黑色"), QStringLiteral("藏青"), QStringLiteral("灰色"),
+                                 QStringLiteral("藏青"), QStringLiteral("其它颜色...")}));
+
+    m_input->tapKey("Escape");
 }
 
 QTEST_GUILESS_MAIN(AtspiE2E)
