@@ -183,6 +183,17 @@ private Q_SLOTS:
         QVERIFY(iface->state().focused);
         QVERIFY(namesOf(QAccessible::Focus, label).contains(text));
 
+        // Another window takes the activation and gives it back: the label has the focus again.
+        {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(other.isActiveWindow());
+        }
+        m_window->widget()->activateWindow();
+        QTRY_VERIFY(m_window->widget()->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), label);
+
         // Esc still closes the window.
         QPointer<QWidget> top = m_window->widget();
         QTest::keyClick(label, Qt::Key_Escape);
