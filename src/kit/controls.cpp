@@ -97,7 +97,7 @@ protected:
         // 32 x 32 picture, at other ratios the source is scaled once to the device size.
         const qreal ratio = devicePixelRatio();
         const QRect target = fitRect(m_picture.size(), size());
-        const QRect device(QPointF(target.topLeft() * ratio).toPoint(), (QSizeF(target.size()) * ratio).toSize());
+        const QRect device(target.topLeft() * ratio, target.size() * ratio);
         if (device.size() != m_scaled.size() || ratio != m_scaled.devicePixelRatio()) {
             // Smooth scaling needs more than 16 bits per pixel to show; below that pixels are dropped.
             const Qt::TransformationMode mode = depth() > 16 ? Qt::SmoothTransformation : Qt::FastTransformation;
