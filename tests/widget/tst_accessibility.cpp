@@ -65,9 +65,10 @@ QObjectList labelsOf(QObject *o)
 class TestAccessibility : public QObject {
     Q_OBJECT
 
+    MainWindow m_main;
     std::unique_ptr<kit::Window> m_window;
 
-    Controls c() { return Controls::of(*m_window); }
+    const Controls &c() { return m_main.controls(); }
     colorpicker::PickerWidget *picker() { return static_cast<colorpicker::PickerWidget *>(c().颜色选择器1.widget()); }
 
     colorpicker::PalettePopup *openPalette()
@@ -94,7 +95,9 @@ private Q_SLOTS:
 
     void init()
     {
-        kit::LoadResult r = kit::Builder(definition(), handlers(), factories()).load(WindowId);
+        kit::LoadResult r = kit::Builder(definition(), m_main.handlers(), factories(),
+                                        [this](kit::Window &w) { return m_main.attach(w); })
+                               .load(WindowId);
         QCOMPARE(int(r.error), int(kit::LoadError::None));
         m_window = std::move(r.window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window->widget()));

@@ -18,7 +18,10 @@ class TestGripHiDpi : public QObject {
 private Q_SLOTS:
     void gripAtTheScreensRatio()
     {
-        kit::LoadResult r = kit::Builder(definition(), handlers(), factories()).load(WindowId);
+        MainWindow main;
+        kit::LoadResult r = kit::Builder(definition(), main.handlers(), factories(),
+                                        [&main](kit::Window &w) { return main.attach(w); })
+                               .load(WindowId);
         QVERIFY(r.window);
         QWidget *grip = r.window->find("图片框1")->widget();
         QVERIFY(QTest::qWaitForWindowExposed(r.window->widget()));
