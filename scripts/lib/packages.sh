@@ -6,12 +6,15 @@ BIGTEXT_BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libpng-dev zlib1g-dev
     libx11-dev libxtst-dev libfontconfig-dev
+    qt6-base-private-dev
 )
 # To run it: the X platform plugin, and a CJK font so the Chinese texts are drawn as characters.
 BIGTEXT_RUN_PACKAGES=(qt6-qpa-plugins fontconfig fonts-wqy-microhei)
 # A virtual X server with a window manager, and the tools that drive and capture it; dbus-x11
 # so that the tests see a bus daemon that the program would wrongly autolaunch.
-BIGTEXT_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils xdotool imagemagick dbus-x11)
+BIGTEXT_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils xdotool imagemagick dbus-x11
+    # the accessibility bus and a client of it, as a screen reader sees the program
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0)
 # To build the Debian package: CPack reads the program's shared libraries with file and
 # dpkg-shlibdeps.
 BIGTEXT_PACKAGING_PACKAGES=(dpkg-dev file)

@@ -1,5 +1,6 @@
 #include "builder.h"
 
+#include "accessibility.h"
 #include "controls.h"
 #include "geometry.h"
 
@@ -77,6 +78,8 @@ LoadResult Builder::load(std::uint32_t windowId)
         return result;
     }
 
+    installAccessibility();
+
     // Nothing of the program runs while the window is being put together.
     EventGate::raise();
     auto window = std::make_unique<Window>(*def);
@@ -142,6 +145,7 @@ LoadResult Builder::load(std::uint32_t windowId)
         }
         for (const ControlDef &c : def->controls)
             byName.at(c.name)->widget()->setVisible(c.visible);
+        describeForAccessibility(*window);
 
         // Tab walks the focus cycle; everything else takes no focus.
         const auto cycle = window->focusCycle();

@@ -57,6 +57,12 @@ void Control::setVisible(bool visible)
         m_widget->setVisible(visible);
 }
 
+void Control::setFocus()
+{
+    if (m_widget)
+        m_widget->setFocus(Qt::OtherFocusReason);
+}
+
 void Control::bind(Event event, Handler handler) { m_handlers[event] = std::move(handler); }
 
 void Control::raise(Event event, const EventArgs &args)

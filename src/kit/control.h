@@ -41,6 +41,9 @@ public:
 
     bool isVisible() const;
     void setVisible(bool visible);
+    // Gives the control the keyboard focus, whether or not Tab and clicks may give it; nothing
+    // is drawn for it on a control that is not focusable.
+    void setFocus();
 
     // Whether a press inside the rectangle stops at this control. A group box lets presses
     // through to what lies beneath it; every other kind keeps them.

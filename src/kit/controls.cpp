@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "accessibility.h"
 #include "controlwidgets_p.h"
 #include "picture.h"
 #include "window.h"
@@ -67,7 +68,7 @@ private:
     ShapeBoxSettings m_settings;
 };
 
-class PicBoxWidget : public PressKeeper<QWidget> {
+class PicBoxWidget : public PressKeeper<QWidget>, public AccessibleKind {
 public:
     PicBoxWidget(const PicBoxSettings &s, QWidget *parent)
         : PressKeeper<QWidget>(parent)
@@ -82,6 +83,8 @@ public:
         }
     }
 
+    Kind accessibleKind() const override { return Kind::PicBox; }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -89,14 +92,20 @@ protected:
         p.fillRect(rect(), toQColor(m_background));
         if (m_picture.isNull())
             return;
+        // The picture is fitted into the box in logical pixels, then drawn from its source straight
+        // at the screen's resolution: at ratio 2 the 16 x 16 box has room for every pixel of a
+        // 32 x 32 picture, at other ratios the source is scaled once to the device size.
+        const qreal ratio = devicePixelRatio();
         const QRect target = fitRect(m_picture.size(), size());
-        if (target.size() != m_scaled.size()) {
-            // Smooth reduction needs more than 16 bits per pixel to show; below that pixels are dropped.
+        const QRect device(target.topLeft() * ratio, target.size() * ratio);
+        if (device.size() != m_scaled.size() || ratio != m_scaled.devicePixelRatio()) {
+            // Smooth scaling needs more than 16 bits per pixel to show; below that pixels are dropped.
             const Qt::TransformationMode mode = depth() > 16 ? Qt::SmoothTransformation : Qt::FastTransformation;
-            m_scaled = target.size() == m_picture.size() ? m_picture
-                                                          : m_picture.scaled(target.size(), Qt::IgnoreAspectRatio, mode);
+            m_scaled = device.size() == m_picture.size() ? m_picture
+                                                          : m_picture.scaled(device.size(), Qt::IgnoreAspectRatio, mode);
+            m_scaled.setDevicePixelRatio(ratio);
         }
-        p.drawImage(target.topLeft(), m_scaled);
+        p.drawImage(QPointF(device.topLeft()) / ratio, m_scaled);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "accessibility.h"
 #include "translabelwidget.h"
 
 #include <QApplication>
@@ -20,8 +21,10 @@ std::string TransLabel::text() const { return widget() ? toUtf8(labelWidget(widg
 
 void TransLabel::setText(const std::string &text)
 {
-    if (auto *w = labelWidget(widget()))
+    if (auto *w = labelWidget(widget())) {
         w->setText(fromUtf8(text));
+        announceNameChanged(w);
+    }
 }
 
 ColorValue TransLabel::textColor() const { return widget() ? labelWidget(widget())->color() : 0; }

@@ -70,6 +70,9 @@ void confirm(const Controls &c, const TextCopier &copyText)
     c.透明标签1.setTextColor(c.颜色选择器1.color());
     c.分组框1.setVisible(false);
     layoutDisplayLabel(c);
+    // The focus left with the panel; the label takes it, so that a screen reader reads what is
+    // now shown and Esc still reaches the window.
+    c.透明标签1.setFocus();
 }
 
 void startWindowMove(const Controls &c, const kit::EventArgs &) { c.窗口.beginDrag(kit::DragKind::Move); }

@@ -1,5 +1,6 @@
 #include "colorpicker.h"
 
+#include "pickeraccessible.h"
 #include "pickerwidget.h"
 
 #include <stdexcept>
@@ -36,6 +37,7 @@ void ColorPicker::setColor(kit::ColorValue color)
 
 std::unique_ptr<kit::Control> create(const kit::ControlDef &def, kit::Window &window, QWidget *parent)
 {
+    installPickerAccessibility();
     return std::make_unique<ColorPicker>(def, window, parent);
 }
 

@@ -2,6 +2,7 @@
 
 #include "colordialog.h"
 #include "kit/controls.h"
+#include "pickeraccessible.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -69,6 +70,7 @@ void PalettePopup::setHot(int item)
         return;
     update(m_model.itemRect(before).adjusted(-1, -1, 1, 1));
     update(m_model.itemRect(item).adjusted(-1, -1, 1, 1));
+    announceHotItem(this);
 }
 
 bool PalettePopup::event(QEvent *e)
@@ -106,10 +108,11 @@ void PalettePopup::paintEvent(QPaintEvent *)
     for (int i = 0; i < CellCount; ++i) {
         const QRect cell = m_model.cellRect(i);
         paintItemEdge(p, cell, i);
+        // The outline is filled, not stroked, so that it covers the swatch's edge exactly at
+        // any device pixel ratio.
         const QRect swatch = cell.adjusted(3, 3, -3, -3);
-        p.fillRect(swatch, kit::toQColor(namedColors()[i].value));
-        p.setPen(outline);
-        p.drawRect(swatch.adjusted(0, 0, -1, -1));
+        p.fillRect(swatch, outline);
+        p.fillRect(swatch.adjusted(1, 1, -1, -1), kit::toQColor(namedColors()[i].value));
     }
 
     qDrawShadeLine(&p, m_model.separatorRect().topLeft(), m_model.separatorRect().topRight(), palette(), true, 1, 0);
@@ -168,6 +171,7 @@ void PalettePopup::keyPressEvent(QKeyEvent *e)
         if (m_model.move(arrow)) {
             update(m_model.itemRect(before).adjusted(-1, -1, 1, 1));
             update(m_model.itemRect(m_model.hot()).adjusted(-1, -1, 1, 1));
+            announceHotItem(this);
         }
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "kit/controls.h"
 #include "palettepopup.h"
+#include "pickeraccessible.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@ void PickerWidget::setColor(kit::ColorValue color)
         return;
     m_color = color;
     update();
+    announceValue(this);
 }
 
 int PickerWidget::frameWidth() const
@@ -79,9 +81,10 @@ void PickerWidget::paintEvent(QPaintEvent *)
 
     const QRect swatch = swatchRect();
     if (swatch.isValid()) {
-        p.fillRect(swatch, kit::toQColor(m_color));
-        p.setPen(isEnabled() ? QColor(Qt::black) : kit::faceColor());
-        p.drawRect(swatch.adjusted(0, 0, -1, -1));
+        // The outline is filled, not stroked, so that it covers the swatch's edge exactly at
+        // any device pixel ratio.
+        p.fillRect(swatch, isEnabled() ? QColor(Qt::black) : kit::faceColor());
+        p.fillRect(swatch.adjusted(1, 1, -1, -1), kit::toQColor(m_color));
     }
 
     // The drop-down arrow, a scroll bar's down button: pushed while the button is held on the
@@ -164,6 +167,8 @@ void PickerWidget::changeEvent(QEvent *e)
 
 void PickerWidget::openPalette()
 {
+    if (m_open)
+        return;
     m_open = true;
     m_opening = m_color;
     auto *palette = new PalettePopup(m_opening, this);
@@ -180,8 +185,11 @@ void PickerWidget::paletteFinished(bool ok, kit::ColorValue color)
     m_palette = nullptr;
     m_open = false;
     if (ok) {
+        const bool changed = color != m_color;
         m_color = color;
         update();
+        if (changed)
+            announceValue(this);
         Q_EMIT colorAccepted();
     } else {
         m_color = m_opening;

@@ -31,6 +31,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Opens the palette, as a release of the left button on the picker does; nothing when it is
+    // open already.
+    void openPalette();
+
 Q_SIGNALS:
     // After each choice ended with OK.
     void colorAccepted();
@@ -45,7 +49,6 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
-    void openPalette();
     void paletteFinished(bool ok, kit::ColorValue color);
     int frameWidth() const;
     QPalette systemPalette() const;

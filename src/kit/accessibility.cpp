@@ -1,0 +1,189 @@
+#include "accessibility.h"
+
+#include "controls.h"
+#include "translabelwidget.h"
+#include "window.h"
+
+#include <QAccessibleWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace kit {
+
+namespace {
+
+// The display label: a static text whose name and text are the text it shows.
+class TransLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TransLabelAccessible(TransLabelWidget *w)
+        : QAccessibleWidget(w, QAccessible::StaticText)
+    {
+    }
+
+    QString shown() const { return static_cast<const TransLabelWidget *>(widget())->text(); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->accessibleName().isEmpty() ? shown() : widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        // The window gives it the focus once it shows the confirmed text.
+        s.focusable = s.focusable || widget()->hasFocus();
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The text, read-only and without selection or caret.
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override
+    {
+        const QString s = shown();
+        start = qBound(0, start, int(s.size()));
+        end = end < 0 ? int(s.size()) : qBound(start, end, int(s.size()));
+        return s.mid(start, end - start);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+};
+
+// A picture box: a graphic, or, when it shows the diagonal resize pointer, the window's resize grip.
+class PicBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PicBoxAccessible(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::Graphic)
+    {
+    }
+
+    bool isGrip() const { return widget()->cursor().shape() == Qt::SizeFDiagCursor; }
+
+    QAccessible::Role role() const override { return isGrip() ? QAccessible::Grip : QAccessible::Graphic; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && isGrip() && widget()->accessibleName().isEmpty())
+            return QString::fromUtf8(GripName);
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *kitFactory(const QString &, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *w = static_cast<QWidget *>(object);
+    if (auto *label = dynamic_cast<TransLabelWidget *>(w))
+        return new TransLabelAccessible(label);
+    const auto *kind = dynamic_cast<const AccessibleKind *>(w);
+    if (kind && kind->accessibleKind() == Kind::PicBox)
+        return new PicBoxAccessible(w);
+    return nullptr;
+}
+
+void forEachControl(const Control &parent, const std::function<void(Control &)> &visit)
+{
+    for (Control *child : parent.children()) {
+        visit(*child);
+        forEachControl(*child, visit);
+    }
+}
+
+// The caption with the blank it may start with (underscores standing for a line to fill in)
+// left out.
+QString captionName(const QString &caption)
+{
+    qsizetype start = 0;
+    while (start < caption.size() && (caption.at(start) == u'_' || caption.at(start).isSpace()))
+        ++start;
+    return caption.mid(start).trimmed();
+}
+
+// The focusable sibling that a label stands in front of: the nearest one starting at or after
+// the label's right edge whose vertical middle lies within the label's rows.
+QWidget *labelledBy(const Control &label)
+{
+    const Control *parent = label.parent();
+    QWidget *lw = label.widget();
+    if (!parent || !lw)
+        return nullptr;
+    const QRect l = lw->geometry();
+    QWidget *best = nullptr;
+    for (Control *c : parent->children()) {
+        QWidget *w = c->widget();
+        if (!w || c == &label || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        const QRect r = w->geometry();
+        const int middle = r.top() + r.height() / 2;
+        if (r.left() < l.right() - 1 || middle < l.top() || middle > l.bottom())
+            continue;
+        if (!best || r.left() < best->geometry().left())
+            best = w;
+    }
+    return best;
+}
+
+} // namespace
+
+void installAccessibility()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(kitFactory);
+}
+
+void describeForAccessibility(Window &window)
+{
+    forEachControl(window, [](Control &c) {
+        if (c.kind() == Kind::EditBox && c.parent() && c.parent()->kind() == Kind::GroupBox) {
+            auto *box = qobject_cast<QGroupBox *>(c.parent()->widget());
+            if (box && c.widget() && c.widget()->accessibleName().isEmpty())
+                c.widget()->setAccessibleName(captionName(box->title()));
+        } else if (c.kind() == Kind::Label) {
+            auto *label = qobject_cast<QLabel *>(c.widget());
+            // An ampersand would turn into a keyboard mnemonic once the label has a buddy.
+            if (label && !label->buddy() && !label->text().contains(u'&'))
+                if (QWidget *target = labelledBy(c))
+                    label->setBuddy(target);
+        }
+    });
+}
+
+void announceNameChanged(QWidget *widget)
+{
+    if (!widget || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace kit

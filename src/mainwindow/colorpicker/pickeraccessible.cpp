@@ -1,0 +1,246 @@
+#include "pickeraccessible.h"
+
+#include "palettepopup.h"
+#include "pickerwidget.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+
+#include <vector>
+
+namespace colorpicker {
+
+QString colorName(kit::ColorValue color)
+{
+    const int item = PaletteModel::itemFor(color);
+    if (item >= 0 && item < CellCount)
+        return QString::fromUtf8(namedColors()[item].name);
+    return QStringLiteral("#%1%2%3")
+        .arg(kit::redOf(color), 2, 16, QLatin1Char('0'))
+        .arg(kit::greenOf(color), 2, 16, QLatin1Char('0'))
+        .arg(kit::blueOf(color), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QString customEntryText() { return QStringLiteral("其它颜色..."); }
+
+namespace {
+
+// The closed picker: a combo box. As with Qt's own combo boxes on Linux, its name is its value
+// (the colour's name) and the caption in front of it is tied to it as its label; pressing it
+// opens the palette.
+class PickerAccessible : public QAccessibleWidget {
+public:
+    explicit PickerAccessible(PickerWidget *w)
+        : QAccessibleWidget(w, QAccessible::ComboBox)
+    {
+    }
+
+    PickerWidget *picker() const { return static_cast<PickerWidget *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            if (!widget()->accessibleName().isEmpty())
+                return widget()->accessibleName();
+            return colorName(picker()->color());
+        case QAccessible::Value:
+            return colorName(picker()->color());
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.hasPopup = true;
+        s.expandable = true;
+        s.expanded = picker()->isOpen();
+        s.collapsed = !picker()->isOpen();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() || action == showMenuAction())
+            picker()->openPalette();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+// One item of the open palette: a colour cell or the custom entry. It lives as long as the
+// palette's own interface, which registers and deletes it.
+class PaletteItemAccessible : public QAccessibleInterface {
+public:
+    PaletteItemAccessible(PalettePopup *palette, int item)
+        : m_palette(palette)
+        , m_item(item)
+    {
+    }
+
+    int item() const { return m_item; }
+
+    bool isValid() const override { return m_palette; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_palette ? m_palette->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_palette ? QAccessible::queryAccessibleInterface(m_palette.data()) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return {};
+        return m_item < CellCount ? QString::fromUtf8(namedColors()[m_item].name) : customEntryText();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        if (!m_palette)
+            return {};
+        const QRect r = m_palette->model().itemRect(m_item);
+        return QRect(m_palette->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!m_palette) {
+            s.invalid = true;
+            return s;
+        }
+        s.focusable = true;
+        s.selectable = true;
+        s.invisible = !m_palette->isVisible();
+        s.hotTracked = m_palette->model().hot() == m_item;
+        s.focused = s.hotTracked && m_palette->hasFocus();
+        s.selected = m_palette->model().selected() == m_item;
+        return s;
+    }
+
+private:
+    QPointer<PalettePopup> m_palette;
+    int m_item;
+};
+
+// The open palette: a list of the 32 colours and the custom entry, whose focused item is the
+// hot one.
+class PaletteAccessible : public QAccessibleWidget {
+public:
+    explicit PaletteAccessible(PalettePopup *w)
+        : QAccessibleWidget(w, QAccessible::List)
+        , m_items(CellCount + 1, 0)
+    {
+    }
+
+    ~PaletteAccessible() override
+    {
+        for (QAccessible::Id id : m_items)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    PalettePopup *palette() const { return static_cast<PalettePopup *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QStringLiteral("字体颜色");
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return int(m_items.size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        QAccessible::Id &id = m_items[std::size_t(index)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(new PaletteItemAccessible(palette(), index));
+        return QAccessible::accessibleInterface(id);
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child && child->role() == QAccessible::ListItem && child->parent() == this)
+            return static_cast<const PaletteItemAccessible *>(child)->item();
+        return -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const int item = palette()->model().itemAt(palette()->mapFromGlobal(QPoint(x, y)));
+        return item == NoItem ? nullptr : child(item);
+    }
+
+    QAccessibleInterface *focusChild() const override
+    {
+        const int hot = palette()->model().hot();
+        return hot == NoItem ? nullptr : child(hot);
+    }
+
+private:
+    mutable std::vector<QAccessible::Id> m_items;
+};
+
+QAccessibleInterface *pickerFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(PickerWidget::staticMetaObject.className()))
+        return new PickerAccessible(static_cast<PickerWidget *>(object));
+    if (className == QLatin1String(PalettePopup::staticMetaObject.className()))
+        return new PaletteAccessible(static_cast<PalettePopup *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installPickerAccessibility()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(pickerFactory);
+}
+
+void announceValue(PickerWidget *picker)
+{
+    if (!picker || !QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(picker, colorName(picker->color()));
+    QAccessible::updateAccessibility(&event);
+}
+
+void announceHotItem(PalettePopup *palette)
+{
+    if (!palette || !QAccessible::isActive())
+        return;
+    const int hot = palette->model().hot();
+    if (hot == NoItem)
+        return;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(palette);
+    QAccessibleInterface *item = list ? list->child(hot) : nullptr;
+    if (!item)
+        return;
+    QAccessibleEvent event(item, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace colorpicker

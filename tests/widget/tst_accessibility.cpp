@@ -1,0 +1,301 @@
+// The main window as assistive technology sees it through Qt's accessibility interfaces: the
+// roles, names, values and relations of its controls, the events a screen reader announces
+// (the display label's new text, the picker's new value, the palette's hot item), and where the
+// keyboard focus goes once the input panel has gone.
+
+#include "mainwindow/colorpicker/palettemodel.h"
+#include "mainwindow/colorpicker/palettepopup.h"
+#include "mainwindow/colorpicker/pickerwidget.h"
+#include "mainwindow/mainwindow.h"
+
+#include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#include <QApplication>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+using namespace mainwindow;
+
+namespace {
+
+// The events of one kind that Qt raised, each with the name its object had when it was raised.
+struct Announcement {
+    QAccessible::Event type;
+    QObject *object;
+    QString name;
+    QString value;
+};
+QList<Announcement> announcements;
+
+void recordEvent(QAccessibleEvent *event)
+{
+    QAccessibleInterface *iface = event->accessibleInterface();
+    Announcement a{event->type(), event->object(), iface ? iface->text(QAccessible::Name) : QString(), {}};
+    if (event->type() == QAccessible::ValueChanged)
+        a.value = static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
+    announcements.append(a);
+}
+
+QStringList namesOf(QAccessible::Event type, QObject *object = nullptr)
+{
+    QStringList names;
+    for (const Announcement &a : announcements)
+        if (a.type == type && (!object || a.object == object))
+            names.append(a.name);
+    return names;
+}
+
+QAccessibleInterface *a11y(QObject *o) { return QAccessible::queryAccessibleInterface(o); }
+
+QObjectList labelsOf(QObject *o)
+{
+    QObjectList labels;
+    for (const auto &[iface, relation] : a11y(o)->relations(QAccessible::Label))
+        labels.append(iface->object());
+    return labels;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    MainWindow m_main;
+    std::unique_ptr<kit::Window> m_window;
+
+    const Controls &c() { return m_main.controls(); }
+    colorpicker::PickerWidget *picker() { return static_cast<colorpicker::PickerWidget *>(c().颜色选择器1.widget()); }
+
+    colorpicker::PalettePopup *openPalette()
+    {
+        QAccessibleInterface *iface = a11y(picker());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        colorpicker::PalettePopup *palette = picker()->palette();
+        if (palette && !QTest::qWaitForWindowExposed(palette))
+            return nullptr;
+        return palette;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler(recordEvent);
+        // Qt raises events only while a client of its accessibility bridge listens; here the
+        // test is that client.
+        QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+
+    void init()
+    {
+        kit::LoadResult r = kit::Builder(definition(), m_main.handlers(), factories(),
+                                        [this](kit::Window &w) { return m_main.attach(w); })
+                               .load(WindowId);
+        QCOMPARE(int(r.error), int(kit::LoadError::None));
+        m_window = std::move(r.window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window->widget()));
+        m_window->widget()->activateWindow();
+        QTRY_VERIFY(m_window->widget()->isActiveWindow());
+        announcements.clear();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
+    void rolesAndNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("display label") << "透明标签1" << int(QAccessible::StaticText) << "透明标签";
+        QTest::newRow("grip") << "图片框1" << int(QAccessible::Grip) << "调整窗口大小";
+        QTest::newRow("edit box") << "编辑框1" << int(QAccessible::EditableText) << "编辑框内输入内容后点击确认即可";
+        QTest::newRow("picker") << "颜色选择器1" << int(QAccessible::ComboBox) << "黑色";
+        QTest::newRow("caption") << "标签1" << int(QAccessible::StaticText) << "字体颜色修改为：";
+        QTest::newRow("button") << "按钮1" << int(QAccessible::Button) << "确认";
+    }
+
+    void rolesAndNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QAccessibleInterface *iface = a11y(m_window->find(control.toStdString())->widget());
+        QVERIFY(iface);
+        QCOMPARE(int(iface->role()), role);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+    }
+
+    void pickerIsLabelledByTheCaption()
+    {
+        QAccessibleInterface *pickerIface = a11y(picker());
+        QAccessibleInterface *captionIface = a11y(c().标签1.widget());
+        QCOMPARE(pickerIface->text(QAccessible::Value), QStringLiteral("黑色"));
+
+        // Qt also counts the group box as a label of everything in it.
+        QCOMPARE(labelsOf(picker()), (QObjectList{c().标签1.widget(), c().分组框1.widget()}));
+        const auto labelled = captionIface->relations(QAccessible::Labelled);
+        QCOMPARE(labelled.size(), 1);
+        QCOMPARE(labelled.first().first->object(), picker());
+        // The caption labels nothing else.
+        QCOMPARE(labelsOf(c().按钮1.widget()), QObjectList{c().分组框1.widget()});
+        QCOMPARE(labelsOf(c().编辑框1.widget()), QObjectList{c().分组框1.widget()});
+
+        QVERIFY(pickerIface->actionInterface());
+        QVERIFY(pickerIface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY(pickerIface->state().hasPopup);
+        QVERIFY(pickerIface->state().focused);
+    }
+
+    void confirmAnnouncesTheTextAndFocusesIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << QStringLiteral("Hi 大字");
+        QTest::newRow("empty") << QString();
+    }
+
+    void confirmAnnouncesTheTextAndFocusesIt()
+    {
+        QFETCH(QString, text);
+        QWidget *label = c().透明标签1.widget();
+        static_cast<QLineEdit *>(c().编辑框1.widget())->setText(text);
+        QWidget *button = c().按钮1.widget();
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QVERIFY(!c().分组框1.isVisible());
+
+        QAccessibleInterface *iface = a11y(label);
+        QCOMPARE(iface->text(QAccessible::Name), text);
+        QVERIFY(iface->textInterface());
+        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()), text);
+        QVERIFY(!iface->state().invisible);
+        QCOMPARE(namesOf(QAccessible::NameChanged, label), QStringList{text});
+
+        // The focus is on the label, which a screen reader then reads; it draws nothing for it.
+        QTRY_COMPARE(QApplication::focusWidget(), label);
+        QVERIFY(iface->state().focused);
+        QVERIFY(namesOf(QAccessible::Focus, label).contains(text));
+
+        // Another window takes the activation and gives it back: the label has the focus again.
+        {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(other.isActiveWindow());
+        }
+        m_window->widget()->activateWindow();
+        QTRY_VERIFY(m_window->widget()->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), label);
+
+        // Esc still closes the window.
+        QPointer<QWidget> top = m_window->widget();
+        QTest::keyClick(label, Qt::Key_Escape);
+        QTRY_VERIFY(!top);
+    }
+
+    void paletteAnnouncesTheHotItem()
+    {
+        colorpicker::PalettePopup *palette = openPalette();
+        QVERIFY(palette);
+        QVERIFY(a11y(picker())->state().expanded);
+        QAccessibleInterface *list = a11y(palette);
+        QCOMPARE(int(list->role()), int(QAccessible::List));
+        QCOMPARE(list->childCount(), colorpicker::CellCount + 1);
+        QCOMPARE(list->child(12)->text(QAccessible::Name), QStringLiteral("红色"));
+        QCOMPARE(list->child(colorpicker::CustomItem)->text(QAccessible::Name), QStringLiteral("其它颜色..."));
+        QCOMPARE(list->indexOfChild(list->child(12)), 12);
+        QCOMPARE(list->child(12)->parent(), list);
+        QVERIFY(list->child(0)->state().selected);
+        QVERIFY(!list->focusChild());
+
+        // Black is selected: the first arrow makes it hot, the others walk from there.
+        const QList<std::pair<Qt::Key, QString>> walk{
+            {Qt::Key_Right, QStringLiteral("黑色")}, {Qt::Key_Right, QStringLiteral("藏青")},
+            {Qt::Key_Down, QStringLiteral("灰色")},  {Qt::Key_Left, QStringLiteral("浅灰")},
+            {Qt::Key_Up, QStringLiteral("黑色")},    {Qt::Key_Up, QStringLiteral("其它颜色...")},
+        };
+        for (const auto &[key, name] : walk) {
+            announcements.clear();
+            QTest::keyClick(palette, key);
+            QCOMPARE(namesOf(QAccessible::Focus), QStringList{name});
+            QCOMPARE(list->focusChild()->text(QAccessible::Name), name);
+            QVERIFY(list->focusChild()->state().focused);
+        }
+
+        // The pointer moving over a cell announces it too.
+        announcements.clear();
+        const QPoint red = palette->model().cellRect(12).center();
+        QTest::mouseMove(palette->windowHandle(), red);
+        QTRY_COMPARE(namesOf(QAccessible::Focus), QStringList{QStringLiteral("红色")});
+        QCOMPARE(list->childAt(palette->mapToGlobal(red).x(), palette->mapToGlobal(red).y()), list->child(12));
+        QTest::keyClick(palette, Qt::Key_Escape);
+        QTRY_VERIFY(!picker()->isOpen());
+    }
+
+    void valueAfterAPaletteChoice()
+    {
+        colorpicker::PalettePopup *palette = openPalette();
+        QVERIFY(palette);
+        // From black to 红色 (row 1, column 5): make black hot, then right five times, down once.
+        QTest::keyClick(palette, Qt::Key_Right);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(palette, Qt::Key_Right);
+        QTest::keyClick(palette, Qt::Key_Down);
+        announcements.clear();
+        QTest::keyClick(palette, Qt::Key_Return);
+        QTRY_VERIFY(!picker()->isOpen());
+        QAccessibleInterface *iface = a11y(picker());
+        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("红色"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("红色"));
+        QVERIFY(!iface->state().expanded);
+        QCOMPARE(namesOf(QAccessible::ValueChanged, picker()), QStringList{QStringLiteral("红色")});
+        const auto change = std::find_if(announcements.begin(), announcements.end(),
+                                         [](const Announcement &a) { return a.type == QAccessible::ValueChanged; });
+        QCOMPARE(change->value, QStringLiteral("红色"));
+    }
+
+    void valueAfterADialogColour()
+    {
+        colorpicker::PalettePopup *palette = openPalette();
+        QVERIFY(palette);
+        // Up from the selected black reaches the custom entry.
+        QTest::keyClick(palette, Qt::Key_Up);
+        QTest::keyClick(palette, Qt::Key_Up);
+        bool dialogSeen = false;
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [&dialogSeen, timer] {
+            if (auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                dialogSeen = true;
+                dialog->setCurrentColor(QColor(0x12, 0xAB, 0xEF));
+                dialog->accept();
+            }
+        });
+        timer->start(10);
+        QTimer::singleShot(5000, timer, [timer] { timer->stop(); });
+        announcements.clear();
+        QTest::keyClick(palette, Qt::Key_Return);
+        QTRY_VERIFY(!picker()->isOpen());
+        QVERIFY(dialogSeen);
+        QCOMPARE(a11y(picker())->text(QAccessible::Value), QStringLiteral("#12ABEF"));
+        QCOMPARE(namesOf(QAccessible::ValueChanged, picker()), QStringList{QStringLiteral("#12ABEF")});
+
+        // A colour that is in the palette reads as its name however it was chosen.
+        c().颜色选择器1.setColor(kit::rgb(255, 255, 0));
+        QCOMPARE(a11y(picker())->text(QAccessible::Value), QStringLiteral("黄色"));
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
