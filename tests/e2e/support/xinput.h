@@ -41,7 +41,12 @@ public:
     // before the program starts. Returns false when there are not enough spare keys.
     bool addKeysFor(const QString &text);
 
-    // Types any text, non-ASCII included, into the window that has the focus (with xdotool).
+    // Types any text, non-ASCII included, into the window that has the focus: each character
+    // on its key, with Shift where the character is on the key's second level. A character that
+    // no key types gets a spare key first, as addKeysFor() gives it. False when a character
+    // cannot be typed.
+    bool type(const QString &text);
+    // The same through a connection of its own to DISPLAY's server.
     static bool typeText(const QString &text);
 
 private:
