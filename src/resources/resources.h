@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QResource>
+
 #include <cstddef>
 #include <span>
 
-extern const unsigned char bigtext_grip_png[];
-extern const std::size_t bigtext_grip_png_size;
-
 namespace resources {
 
-// The size grip picture: a 32 x 32 RGBA PNG, exactly as shipped.
-inline std::span<const unsigned char> gripPicture() { return {bigtext_grip_png, bigtext_grip_png_size}; }
+// The size grip picture: a 32 x 32 RGBA PNG, exactly as shipped. The bytes are stored
+// uncompressed in the program's resources and live as long as the program.
+inline std::span<const unsigned char> gripPicture()
+{
+    const QResource grip(QStringLiteral(":/bigtext/grip.png"));
+    return {grip.data(), std::size_t(grip.size())};
+}
 
 } // namespace resources

@@ -4,6 +4,7 @@
 // moves (atspi_focus.py). Input is real, through XTest.
 
 #include "appprocess.h"
+#include "mainwindowplaces.h"
 #include "toplevel.h"
 #include "xconnection.h"
 #include "xinput.h"
@@ -22,9 +23,6 @@ using namespace e2e;
 
 namespace {
 
-constexpr QRect EditBox1(16 + 16, 24 + 24, 464, 32);
-constexpr QRect ConfirmButton(16 + 301, 24 + 67, 144, 32);
-constexpr QRect Picker1(16 + 232, 24 + 72, 56, 24);
 const QString Text = QStringLiteral("Hi 大字");
 
 struct Node {
@@ -169,11 +167,11 @@ void AtspiE2E::screenReaderReadsThePickerAndTheConfirmedText()
     QVERIFY(picker->states.contains(QStringLiteral("focused")));
 
     const QPoint origin = window->geometry().topLeft();
-    m_input->click(origin + EditBox1.center());
+    m_input->click(origin + mainWindow().editBox.center());
     QTest::qWait(200);
     QVERIFY(XInput::typeText(Text));
     QTest::qWait(200);
-    m_input->click(origin + ConfirmButton.center());
+    m_input->click(origin + mainWindow().button.center());
 
     // A showing label reads the typed text, and has the focus.
     const auto label = find(app.pid(), [](const Node &n) {
@@ -215,7 +213,7 @@ void AtspiE2E::screenReaderHearsTheHotColourOfThePalette()
     // The program learns of the new listener through the registry.
     QTest::qWait(500);
 
-    m_input->click(window->geometry().topLeft() + Picker1.center());
+    m_input->click(window->geometry().topLeft() + mainWindow().picker.center());
     QTest::qWait(300);
     for (const char *key : {"Right", "Right", "Down", "Up", "Up"}) {
         m_input->tapKey(key);

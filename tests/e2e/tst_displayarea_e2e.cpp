@@ -1,16 +1,14 @@
 // The layout following sizes that the window system gives the window: a resize requested by
 // another client, and minimising then restoring.
 
-#include "appprocess.h"
-#include "toplevel.h"
+#include "mainwindowplaces.h"
+#include "program.h"
 #include "xconnection.h"
 #include "xinput.h"
 
-#include <QProcess>
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 using namespace e2e;
 
@@ -26,30 +24,26 @@ int nearWhite(const QImage &image, const QRect &area)
     return n;
 }
 
-bool xdotool(const QStringList &args)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
-}
-
 } // namespace
 
 class DisplayAreaE2E : public QObject {
     Q_OBJECT
 
     std::unique_ptr<XConnection> m_x;
-    std::unique_ptr<AppProcess> m_app;
-    std::optional<TopLevel> m_window;
+    std::unique_ptr<Program> m_program;
 
     QSize m_before; // the size before the change under test
+
+    const TopLevel &window() const { return m_program->window(); }
 
     // The grip in the bottom-right corner, and the surface everywhere else near the corner.
     bool laidOutFor(QSize size) const
     {
-        const QImage shown = m_window->grab();
+        const QImage shown = window().grab();
         if (shown.size() != size)
             return false;
-        const QRect grip(size.width() - 16, size.height() - 16, 16, 16);
-        const QRgb face = shown.pixel(4, 4);
+        const QRect grip = mainWindow().gripAt(size);
+        const QRgb face = shown.pixel(mainWindow().bareSurface);
         const QRect all = shown.rect();
         // The stripes in the corner, the bare surface just left of the grip's bottom row, and
         // nothing of the grip where it was before the size changed.
@@ -69,17 +63,15 @@ private Q_SLOTS:
 
     void init()
     {
-        m_app = std::make_unique<AppProcess>(QStringLiteral(BIGTEXT_EXE));
-        QVERIFY(m_app->start());
-        m_window = TopLevel::waitFor(*m_x, m_app->pid());
-        QVERIFY(m_window);
-        QTRY_VERIFY_WITH_TIMEOUT(laidOutFor(QSize(528, 166)), 5000);
+        m_program = std::make_unique<Program>(*m_x);
+        const QString fault = m_program->start();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QTRY_VERIFY_WITH_TIMEOUT(laidOutFor(mainWindow().size), 5000);
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_app.reset();
+        m_program.reset();
     }
 
     void resizeByAnotherClient_data()
@@ -91,26 +83,24 @@ private Q_SLOTS:
     void resizeByAnotherClient()
     {
         QFETCH(QSize, size);
-        m_before = QSize(528, 166);
-        QVERIFY(xdotool({QStringLiteral("windowsize"), QString::number(m_window->id()), QString::number(size.width()),
-                         QString::number(size.height())}));
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->geometry().size(), size, 5000);
+        m_before = mainWindow().size;
+        window().requestResize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(window().geometry().size(), size, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(laidOutFor(size), 5000);
     }
 
     void minimiseThenRestore()
     {
-        QVERIFY(xdotool({QStringLiteral("windowsize"), QString::number(m_window->id()), QStringLiteral("640"),
-                         QStringLiteral("240")}));
+        window().requestResize(QSize(640, 240));
         QTRY_VERIFY_WITH_TIMEOUT(laidOutFor(QSize(640, 240)), 5000);
-        QVERIFY(xdotool({QStringLiteral("windowminimize"), QString::number(m_window->id())}));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isViewable(), 5000);
-        QVERIFY(m_window->states().contains(QLatin1String("_NET_WM_STATE_HIDDEN")));
-        m_window->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->isViewable(), 5000);
-        QCOMPARE(m_window->geometry().size(), QSize(640, 240));
+        window().requestMinimise();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().isViewable(), 5000);
+        QVERIFY(window().states().contains(QLatin1String("_NET_WM_STATE_HIDDEN")));
+        window().requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window().isViewable(), 5000);
+        QCOMPARE(window().geometry().size(), QSize(640, 240));
         QTRY_VERIFY_WITH_TIMEOUT(laidOutFor(QSize(640, 240)), 5000);
-        QVERIFY(m_app->isRunning());
+        QVERIFY(m_program->process().isRunning());
     }
 };
 

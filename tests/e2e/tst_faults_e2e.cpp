@@ -4,6 +4,7 @@
 // soundly and leaves no file and no process behind.
 
 #include "appprocess.h"
+#include "mainwindowplaces.h"
 #include "toplevel.h"
 #include "xconnection.h"
 #include "xinput.h"
@@ -28,10 +29,6 @@
 using namespace e2e;
 
 namespace {
-
-constexpr QSize StartSize(528, 166);
-constexpr QPoint BareSurface(4, 4);
-constexpr QPoint EditBoxCentre(16 + 16 + 232, 24 + 24 + 16);
 
 // An X server for one case: the one of the tests, with its window manager, or a private one
 // without any.
@@ -75,7 +72,7 @@ std::optional<TopLevel> waitUntilReady(const XConnection &x, AppProcess &app)
     timer.start();
     while (timer.elapsed() < 5000) {
         const QImage shown = window->grab();
-        const bool painted = shown.size() == StartSize && shown.pixel(EditBoxCentre) == qRgb(255, 255, 255);
+        const bool painted = shown.size() == mainWindow().size && shown.pixel(mainWindow().editBox.center()) == qRgb(255, 255, 255);
         if (painted && (!x.hasWindowManager() || window->hasInputFocus()))
             return window;
         QTest::qWait(20);
@@ -266,9 +263,9 @@ void FaultsE2E::tapMovesNothing_data()
 {
     QTest::addColumn<bool>("withWindowManager");
     QTest::addColumn<QPoint>("place"); // window-local; negative counts from the right or bottom
-    QTest::newRow("surface, window manager") << true << BareSurface;
+    QTest::newRow("surface, window manager") << true << mainWindow().bareSurface;
     QTest::newRow("grip, window manager") << true << QPoint(-4, -4);
-    QTest::newRow("surface, no window manager") << false << BareSurface;
+    QTest::newRow("surface, no window manager") << false << mainWindow().bareSurface;
     QTest::newRow("grip, no window manager") << false << QPoint(-4, -4);
 }
 
@@ -302,7 +299,7 @@ void FaultsE2E::tapMovesNothing()
 
     // The next press is not swallowed: a drag on the surface moves the window by its vector.
     const QPoint delta(-70, -50);
-    drag(input, start.topLeft() + BareSurface, delta);
+    drag(input, start.topLeft() + mainWindow().bareSurface, delta);
     QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), start.translated(delta), 3000);
     QVERIFY(input.waitUntilPointerFree());
 
@@ -377,7 +374,7 @@ void FaultsE2E::pasteAtTheLengthLimit()
 
     const QString letters(32766, QLatin1Char('a'));
     QGuiApplication::clipboard()->setText(letters + QStringLiteral("\U0001F600"));
-    input.click(window->geometry().topLeft() + EditBoxCentre);
+    input.click(window->geometry().topLeft() + mainWindow().editBox.center());
     QTest::qWait(100);
     input.tapKey("v", Qt::ControlModifier);
     QTest::qWait(300);

@@ -3,36 +3,34 @@
 // the window in exactly that colour; then resize with the grip, move the window and leave with
 // Esc. Also the palette's endings that must not reach the window: a click on 确认 and Esc.
 
-#include "appprocess.h"
+#include "drag.h"
+#include "mainwindowplaces.h"
 #include "pixels.h"
-#include "toplevel.h"
+#include "program.h"
 #include "xconnection.h"
 #include "xinput.h"
 
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 using namespace e2e;
 
 namespace {
 
-constexpr QSize StartSize(528, 166);
-// Window-local places from the window definition.
-constexpr QRect EditBox1(16 + 16, 24 + 24, 464, 32);
-constexpr QRect Button1(16 + 301, 24 + 67, 144, 32);
-constexpr QRect Picker1(16 + 232, 24 + 72, 56, 24);
-constexpr QPoint BareSurface(4, 4);
 // Inside the picker's swatch, clear of its focus rectangle.
-constexpr QPoint PickerSwatch(Picker1.left() + 20, Picker1.top() + 12);
+QPoint pickerSwatch()
+{
+    const QRect picker = mainWindow().picker;
+    return {picker.left() + 20, picker.top() + 12};
+}
 
 // The palette opens with its top-left at the picker's bottom-left; a cell of 18 pixels at row r,
 // column c lies 6 pixels (frame and margin) in. Index 12 is 红色, index 9 蓝色.
-constexpr QPoint PaletteTopLeft(Picker1.left(), Picker1.bottom() + 1);
-constexpr QPoint cellCentre(int index)
+QPoint cellCentre(int index)
 {
-    return PaletteTopLeft + QPoint(6 + (index % 7) * 18 + 9, 6 + (index / 7) * 18 + 9);
+    const QPoint paletteTopLeft(mainWindow().picker.left(), mainWindow().picker.bottom() + 1);
+    return paletteTopLeft + QPoint(6 + (index % 7) * 18 + 9, 6 + (index / 7) * 18 + 9);
 }
 constexpr int RedCell = 12;
 constexpr int BlueCell = 9;
@@ -57,7 +55,7 @@ TextPixels textPixels(const QImage &shown, const QRect &band, QRgb face, QRgb co
 {
     TextPixels t;
     // The grip in the window's corner lies partly in the band.
-    const QRect grip(shown.width() - 16, shown.height() - 16, 16, 16);
+    const QRect grip = mainWindow().gripAt(shown.size());
     for (int y = band.top(); y <= band.bottom(); ++y)
         for (int x = band.left(); x <= band.right(); ++x) {
             const QRgb c = shown.pixel(x, y);
@@ -102,17 +100,17 @@ private Q_SLOTS:
     void escapeClosesThePaletteNotTheWindow();
 
 private:
-    QImage screen() const { return m_window->grab(); }
-    QPoint toRoot(QPoint local) const { return m_window->geometry().topLeft() + local; }
+    QImage screen() const { return m_program->screen(); }
+    QPoint toRoot(QPoint local) const { return m_program->toRoot(local); }
+    const TopLevel &window() const { return m_program->window(); }
     bool paletteOpen() const;
     bool panelShown() const;
     void openPalette();
-    void drag(QPoint from, QPoint delta);
+    void drag(QPoint from, QPoint delta, const QRect &expected);
 
     std::unique_ptr<XConnection> m_x;
     std::unique_ptr<XInput> m_input;
-    std::unique_ptr<AppProcess> m_app;
-    std::optional<TopLevel> m_window;
+    std::unique_ptr<Program> m_program;
     QRgb m_face = 0;
 };
 
@@ -128,27 +126,23 @@ void TypicalRunE2E::initTestCase()
 
 void TypicalRunE2E::init()
 {
-    m_app = std::make_unique<AppProcess>(QStringLiteral(BIGTEXT_EXE));
-    QVERIFY2(m_app->start(), "bigtext did not start");
-    m_window = TopLevel::waitFor(*m_x, m_app->pid());
-    QVERIFY2(m_window, qPrintable("no window of bigtext appeared; its output: " + QString::fromLocal8Bit(m_app->standardError())));
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->hasInputFocus(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(screen().pixel(BareSurface) != qRgb(0, 0, 0) && isWhite(screen().pixel(EditBox1.center())), 5000);
-    m_face = screen().pixel(BareSurface);
+    m_program = std::make_unique<Program>(*m_x);
+    const QString fault = m_program->start();
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    m_face = m_program->face();
 }
 
 void TypicalRunE2E::cleanup()
 {
     if (QTest::currentTestFailed())
-        m_input->releaseButton();
-    m_window.reset();
-    m_app.reset();
+        releaseEverything(*m_input);
+    m_program.reset();
 }
 
 // The palette is shown where it opens: its red and blue cells are on the screen.
 bool TypicalRunE2E::paletteOpen() const
 {
-    const QRect window = m_window->geometry();
+    const QRect window = m_program->geometry();
     const QImage red = m_x->grab(QRect(window.topLeft() + cellCentre(RedCell) - QPoint(3, 3), QSize(6, 6)));
     const QImage blue = m_x->grab(QRect(window.topLeft() + cellCentre(BlueCell) - QPoint(3, 3), QSize(6, 6)));
     return countPixels(red, red.rect(), [](QRgb c) { return c == Red; }) == 36
@@ -157,13 +151,13 @@ bool TypicalRunE2E::paletteOpen() const
 
 bool TypicalRunE2E::panelShown() const
 {
-    return countPixels(screen(), EditBox1.adjusted(4, 4, -4, -4), isWhite) > 1000;
+    return countPixels(screen(), mainWindow().editBox.adjusted(4, 4, -4, -4), isWhite) > 1000;
 }
 
 // The palette opens on the release of the button, not on the press.
 void TypicalRunE2E::openPalette()
 {
-    m_input->movePointer(toRoot(Picker1.center()));
+    m_input->movePointer(toRoot(mainWindow().picker.center()));
     QTest::qWait(50);
     m_input->pressButton();
     QTest::qWait(300);
@@ -172,71 +166,67 @@ void TypicalRunE2E::openPalette()
     QTRY_VERIFY_WITH_TIMEOUT(paletteOpen(), 3000);
 }
 
-void TypicalRunE2E::drag(QPoint from, QPoint delta)
+// Drags in five steps, releasing once the window has followed to the expected place. Keys sent
+// while the window manager still holds its grab would go to it: the drag ends once the pointer
+// is free.
+void TypicalRunE2E::drag(QPoint from, QPoint delta, const QRect &expected)
 {
-    m_input->movePointer(from);
-    QTest::qWait(60);
-    m_input->pressButton();
-    QTest::qWait(120);
-    for (int i = 1; i <= 5; ++i) {
-        m_input->movePointer(from + delta * i / 5);
-        QTest::qWait(40);
-    }
-    QTest::qWait(200);
-    m_input->releaseButton();
-    // Keys sent while the window manager still holds its grab would go to it.
-    QVERIFY2(m_input->waitUntilPointerFree(), "the pointer stayed grabbed after the release");
+    DragSteps steps;
+    steps.count = 5;
+    e2e::drag(*m_input, from, delta, steps, [&] { return m_program->geometry() == expected; });
 }
 
 void TypicalRunE2E::typicalRun()
 {
+    const QSize startSize = mainWindow().size;
     const QSize screenSize = m_x->screenSize();
-    const QPoint centred((screenSize.width() - StartSize.width()) / 2, (screenSize.height() - StartSize.height()) / 2);
-    QCOMPARE(m_window->geometry(), QRect(centred, StartSize));
+    const QPoint centred((screenSize.width() - startSize.width()) / 2, (screenSize.height() - startSize.height()) / 2);
+    QCOMPARE(m_program->geometry(), QRect(centred, startSize));
     QVERIFY(panelShown());
 
     // The text, typed into the edit box after a click on it.
-    m_input->click(toRoot(EditBox1.center()));
+    m_input->click(toRoot(mainWindow().editBox.center()));
     QTest::qWait(100);
-    QVERIFY(XInput::typeText(Text));
-    QTRY_VERIFY_WITH_TIMEOUT(countPixels(screen(), EditBox1.adjusted(4, 4, -4, -4), [](QRgb c) { return qGray(c) < 100; }) > 40, 3000);
+    QVERIFY(m_input->type(Text));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        countPixels(screen(), mainWindow().editBox.adjusted(4, 4, -4, -4), [](QRgb c) { return qGray(c) < 100; }) > 40, 3000);
 
     // 红色 from the palette; the picker's swatch shows it once the palette is gone.
-    QCOMPARE(screen().pixel(PickerSwatch), qRgb(0, 0, 0));
+    QCOMPARE(screen().pixel(pickerSwatch()), qRgb(0, 0, 0));
     openPalette();
     if (QTest::currentTestFailed())
         return;
     m_input->click(toRoot(cellCentre(RedCell)));
     QTRY_VERIFY_WITH_TIMEOUT(!paletteOpen(), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(screen().pixel(PickerSwatch), Red, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(screen().pixel(pickerSwatch()), Red, 3000);
 
     // 确认: the panel goes, the text shows across the window in red, in rows 40 to H - 11.
-    m_input->click(toRoot(Button1.center()));
+    m_input->click(toRoot(mainWindow().button.center()));
     QTRY_VERIFY_WITH_TIMEOUT(!panelShown(), 3000);
     QTest::qWait(200);
     QImage shown = screen();
-    const QRect grip(StartSize.width() - 16, StartSize.height() - 16, 16, 16);
-    const QRect band(0, 40, StartSize.width(), StartSize.height() - 50);
+    const QRect grip = mainWindow().grip();
+    const QRect band(0, 40, startSize.width(), startSize.height() - 50);
     TextPixels text = textPixels(shown, band, m_face, Red);
     QVERIFY2(text.fault.isEmpty(), qPrintable(text.fault));
     QVERIFY2(text.exact > 300, qPrintable(QString::number(text.exact)));
     // Centred across the width, at 66 points (an em of 88 pixels).
-    QVERIFY2(std::abs(text.bounds.center().x() - StartSize.width() / 2) <= 12, qPrintable(QString::number(text.bounds.center().x())));
+    QVERIFY2(std::abs(text.bounds.center().x() - startSize.width() / 2) <= 12, qPrintable(QString::number(text.bounds.center().x())));
     QVERIFY2(text.bounds.height() > 55 && text.bounds.height() <= 88, qPrintable(QString::number(text.bounds.height())));
     const int confirmedHeight = text.bounds.height();
     // Outside the band only the surface and the grip: no trace of the panel.
-    for (int y = 0; y < StartSize.height(); ++y)
-        for (int x = 0; x < StartSize.width(); ++x)
+    for (int y = 0; y < startSize.height(); ++y)
+        for (int x = 0; x < startSize.width(); ++x)
             if (!band.contains(x, y) && !grip.contains(x, y))
                 QVERIFY2(shown.pixel(x, y) == m_face, qPrintable(QStringLiteral("(%1, %2) is not the surface").arg(x).arg(y)));
-    QCOMPARE(countPixels(shown, QRect(QPoint(0, 0), StartSize), [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 110; }), 0);
+    QCOMPARE(countPixels(shown, QRect(QPoint(0, 0), startSize), [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 110; }), 0);
 
     // The grip's lower rows, below the label: the text grows with the window (316 points, an
     // em of 421 pixels, taller than the label, so the glyphs are cut at its top and bottom).
-    const QRect start = m_window->geometry();
-    drag(toRoot(QPoint(StartSize.width() - 6, StartSize.height() - 4)), QPoint(400, 250));
-    const QSize large = StartSize + QSize(400, 250);
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->geometry(), QRect(start.topLeft(), large), 3000);
+    const QRect start = window().geometry();
+    const QSize large = startSize + QSize(400, 250);
+    drag(toRoot(QPoint(startSize.width() - 6, startSize.height() - 4)), QPoint(400, 250), QRect(start.topLeft(), large));
+    QTRY_COMPARE_WITH_TIMEOUT(window().geometry(), QRect(start.topLeft(), large), 3000);
     const QRect largeBand(0, 40, large.width(), large.height() - 50);
     QTRY_VERIFY_WITH_TIMEOUT(textPixels(screen(), largeBand, m_face, Red).bounds.height() > 2 * confirmedHeight, 3000);
     shown = screen();
@@ -247,13 +237,13 @@ void TypicalRunE2E::typicalRun()
     QCOMPARE(countPixels(shown, QRect(0, large.height() - 10, large.width() - 16, 10), [this](QRgb c) { return c != m_face; }), 0);
 
     // The top band moves the window.
-    drag(toRoot(QPoint(300, 10)), QPoint(-150, -100));
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->geometry(), QRect(start.topLeft() - QPoint(150, 100), large), 3000);
+    drag(toRoot(QPoint(300, 10)), QPoint(-150, -100), QRect(start.topLeft() - QPoint(150, 100), large));
+    QTRY_COMPARE_WITH_TIMEOUT(window().geometry(), QRect(start.topLeft() - QPoint(150, 100), large), 3000);
 
     m_input->tapKey("Escape");
-    QVERIFY2(m_app->waitForExit(5000), "Esc did not end the program");
-    QVERIFY(m_app->exitedNormally());
-    QCOMPARE(m_app->exitCode(), 0);
+    QVERIFY2(m_program->process().waitForExit(5000), "Esc did not end the program");
+    QVERIFY(m_program->process().exitedNormally());
+    QCOMPARE(m_program->process().exitCode(), 0);
 }
 
 void TypicalRunE2E::clickOnConfirmOnlyClosesThePalette()
@@ -262,14 +252,14 @@ void TypicalRunE2E::clickOnConfirmOnlyClosesThePalette()
     if (QTest::currentTestFailed())
         return;
     // The click ends the palette with cancel and goes no further.
-    m_input->click(toRoot(Button1.center()));
+    m_input->click(toRoot(mainWindow().button.center()));
     QTRY_VERIFY_WITH_TIMEOUT(!paletteOpen(), 3000);
     QTest::qWait(400);
     QVERIFY2(panelShown(), "the click that closed the palette also confirmed");
-    QCOMPARE(screen().pixel(PickerSwatch), qRgb(0, 0, 0));
+    QCOMPARE(screen().pixel(pickerSwatch()), qRgb(0, 0, 0));
 
     // The second click confirms.
-    m_input->click(toRoot(Button1.center()));
+    m_input->click(toRoot(mainWindow().button.center()));
     QTRY_VERIFY_WITH_TIMEOUT(!panelShown(), 3000);
 }
 
@@ -281,14 +271,14 @@ void TypicalRunE2E::escapeClosesThePaletteNotTheWindow()
     m_input->tapKey("Escape");
     QTRY_VERIFY_WITH_TIMEOUT(!paletteOpen(), 3000);
     QTest::qWait(500);
-    QVERIFY2(m_app->isRunning(), "Esc on the palette ended the program");
-    QVERIFY(m_window->isViewable());
+    QVERIFY2(m_program->process().isRunning(), "Esc on the palette ended the program");
+    QVERIFY(window().isViewable());
     QVERIFY(panelShown());
 
     m_input->tapKey("Escape");
-    QVERIFY2(m_app->waitForExit(5000), "the second Esc did not end the program");
-    QVERIFY(m_app->exitedNormally());
-    QCOMPARE(m_app->exitCode(), 0);
+    QVERIFY2(m_program->process().waitForExit(5000), "the second Esc did not end the program");
+    QVERIFY(m_program->process().exitedNormally());
+    QCOMPARE(m_program->process().exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TypicalRunE2E)

@@ -5,7 +5,9 @@
 // the X server's picture of weston's output.
 
 #include "appprocess.h"
+#include "mainwindowplaces.h"
 #include "pixels.h"
+#include "program.h"
 #include "xconnection.h"
 #include "xinput.h"
 #include "xserver.h"
@@ -27,28 +29,15 @@ using namespace e2e;
 
 namespace {
 
-constexpr QSize StartSize(528, 166);
 constexpr QSize OutputSize(1280, 800);
 // The desktop shell's background, from the compositor's configuration below.
 constexpr QRgb Background = qRgb(0x20, 0x40, 0x60);
-// Window-local places from the window definition.
-constexpr QPoint BareSurface(4, 4);
-constexpr QRect Panel(16, 24, 504, 120);
-constexpr QRect EditBox(32, 48, 464, 32);
+
 // Inside the colour picker's swatch, black at start: its dotted focus rectangle shows there
 // once the window is active and the picker has the keyboard focus.
-constexpr QRect PickerSwatch(253, 101, 28, 14);
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+QRect pickerSwatch()
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return {mainWindow().picker.topLeft() + QPoint(5, 5), QSize(28, 14)};
 }
 
 // A surface as weston's scene graph lists it.
@@ -291,15 +280,15 @@ QString WaylandE2E::startAll(const QString &shell, const QString &shellIntegrati
     const bool painted = waitUntil(
         [this] {
             const QImage image = shown();
-            return image.size() == StartSize && image.pixel(EditBox.center()) == qRgb(255, 255, 255)
-                && image.pixel(BareSurface) != Background;
+            return image.size() == mainWindow().size && image.pixel(mainWindow().editBox.center()) == qRgb(255, 255, 255)
+                && image.pixel(mainWindow().bareSurface) != Background;
         },
         5000);
     if (!painted)
         return QStringLiteral("the window was not painted");
-    m_face = shown().pixel(BareSurface);
+    m_face = shown().pixel(mainWindow().bareSurface);
     // The compositor activates the new window; keys reach its controls from then on.
-    if (!waitUntil([this] { return countPixels(shown(), PickerSwatch, [](QRgb c) { return qGray(c) > 200; }) > 10; }, 5000))
+    if (!waitUntil([this] { return countPixels(shown(), pickerSwatch(), [](QRgb c) { return qGray(c) > 200; }) > 10; }, 5000))
         return QStringLiteral("the window did not become active with the focus on the colour picker");
     return {};
 }
@@ -347,14 +336,14 @@ QString WaylandE2E::layoutFaults(QSize size)
     const QImage image = shown();
     if (image.size() != size)
         return QStringLiteral("the window shows %1x%2").arg(image.width()).arg(image.height());
-    const QRect grip(size.width() - 16, size.height() - 16, 16, 16);
-    const QImage gripPicture = expectedGrip(QStringLiteral(BIGTEXT_GRIP_PNG), m_face);
+    const QRect grip = mainWindow().gripAt(size);
+    const QImage gripPicture = expectedGripPicture(m_face);
     if (gripPicture.isNull())
-        return QStringLiteral("cannot read " BIGTEXT_GRIP_PNG);
+        return QStringLiteral("cannot read the grip picture");
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
             const QPoint p(x, y);
-            if (Panel.contains(p))
+            if (mainWindow().panel.contains(p))
                 continue;
             const bool inGrip = grip.contains(p);
             const QRgb expected = inGrip ? gripPicture.pixel(p - grip.topLeft()) : m_face;
@@ -384,12 +373,12 @@ void WaylandE2E::mapsFramelessAtItsSizeWithItsAppId()
     QCOMPARE(view->role, QStringLiteral("xdg_toplevel"));
     // weston labels a top-level surface with its title (empty) and its app id.
     QVERIFY2(view->label.endsWith(QLatin1String("top-level window '' of " BIGTEXT_APP_ID)), qPrintable(view->label));
-    QCOMPARE(view->geometry.size(), StartSize);
+    QCOMPARE(view->geometry.size(), mainWindow().size);
 
     // No frame and no title bar of the toolkit's drawing: the surface's face colour reaches the
     // window's edges, and the background starts right outside them.
     const QImage image = shown();
-    for (const QPoint corner : {QPoint(0, 0), QPoint(StartSize.width() - 1, 0), QPoint(0, StartSize.height() - 1)})
+    for (const QPoint corner : {QPoint(0, 0), QPoint(mainWindow().size.width() - 1, 0), QPoint(0, mainWindow().size.height() - 1)})
         QCOMPARE(image.pixel(corner), m_face);
     const QRect window = view->geometry;
     const QImage around = m_compositor->screen(window.adjusted(-1, -1, 1, 1));
@@ -421,9 +410,9 @@ void WaylandE2E::surfaceDragMovesByTheVector()
     if (start.center().y() > OutputSize.height() / 2)
         vector.ry() = -vector.y();
 
-    drag(m_compositor->input(), start.topLeft() + BareSurface, vector);
+    drag(m_compositor->input(), start.topLeft() + mainWindow().bareSurface, vector);
     QTRY_COMPARE_WITH_TIMEOUT(geometry(), start.translated(vector), 3000);
-    const QString faults = layoutFaults(StartSize);
+    const QString faults = layoutFaults(mainWindow().size);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
     checkEscape();
 }
@@ -442,12 +431,12 @@ void WaylandE2E::gripDragGrowsByTheVector()
     // First to a known place, with room for the larger sizes below and to the right.
     const QRect placed = geometry();
     const QPoint target(150, 120);
-    drag(m_compositor->input(), placed.topLeft() + BareSurface, target - placed.topLeft());
+    drag(m_compositor->input(), placed.topLeft() + mainWindow().bareSurface, target - placed.topLeft());
     QTRY_COMPARE_WITH_TIMEOUT(geometry().topLeft(), target, 3000);
 
-    const QPoint grip = target + QPoint(StartSize.width() - 8, StartSize.height() - 8);
+    const QPoint grip = target + QPoint(mainWindow().size.width() - 8, mainWindow().size.height() - 8);
     drag(m_compositor->input(), grip, vector);
-    const QSize size = StartSize + QSize(vector.x(), vector.y());
+    const QSize size = mainWindow().size + QSize(vector.x(), vector.y());
     QTRY_COMPARE_WITH_TIMEOUT(geometry(), QRect(target, size), 3000);
     QString faults;
     QTRY_VERIFY2_WITH_TIMEOUT((faults = layoutFaults(size)).isEmpty(), qPrintable(faults), 3000);
@@ -469,19 +458,19 @@ void WaylandE2E::refusedMoveDoesNoHarm()
     XInput &input = m_compositor->input();
 
     const QRect start = geometry();
-    QCOMPARE(start.size(), StartSize);
-    drag(input, start.topLeft() + BareSurface, QPoint(120, 80));
-    drag(input, start.topLeft() + QPoint(StartSize.width() - 8, StartSize.height() - 8), QPoint(60, 40));
+    QCOMPARE(start.size(), mainWindow().size);
+    drag(input, start.topLeft() + mainWindow().bareSurface, QPoint(120, 80));
+    drag(input, start.topLeft() + QPoint(mainWindow().size.width() - 8, mainWindow().size.height() - 8), QPoint(60, 40));
     input.movePointer(start.center() + QPoint(100, 100));
     QTest::qWait(300);
     QCOMPARE(geometry(), start);
 
     // Typing into the edit box still works.
-    input.click(start.topLeft() + EditBox.center());
+    input.click(start.topLeft() + mainWindow().editBox.center());
     QTest::qWait(100);
     for (const char *key : {"W", "W", "W", "W"})
         input.tapKey(key);
-    QTRY_VERIFY_WITH_TIMEOUT(countPixels(shown(), EditBox.adjusted(4, 4, -4, -4), [](QRgb c) { return qGray(c) < 128; }) > 30,
+    QTRY_VERIFY_WITH_TIMEOUT(countPixels(shown(), mainWindow().editBox.adjusted(4, 4, -4, -4), [](QRgb c) { return qGray(c) < 128; }) > 30,
                              3000);
 
     checkEscape();

@@ -22,7 +22,12 @@ int countPixels(const QImage &image, const QRect &area, const std::function<bool
 
 QImage expectedGrip(const QString &pngPath, QRgb face)
 {
-    const QImage picture = QImage(pngPath).convertToFormat(QImage::Format_ARGB32);
+    return expectedGrip(QImage(pngPath), face);
+}
+
+QImage expectedGrip(const QImage &png, QRgb face)
+{
+    const QImage picture = png.convertToFormat(QImage::Format_ARGB32);
     if (picture.size() != QSize(32, 32))
         return {};
     QImage blended(32, 32, QImage::Format_RGB32);

@@ -16,5 +16,6 @@ int countPixels(const QImage &image, const QRect &area, const std::function<bool
 // The grip picture (a 32 x 32 PNG with alpha) as the program should show it: blended over the
 // face colour, then reduced to 16 x 16 by averaging each 2 x 2 block. Null if it cannot be read.
 QImage expectedGrip(const QString &pngPath, QRgb face);
+QImage expectedGrip(const QImage &picture, QRgb face);
 
 } // namespace e2e

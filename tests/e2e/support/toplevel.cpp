@@ -302,6 +302,19 @@ void TopLevel::requestActivate() const
     sendRootMessage(*m_x, m_id, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
 }
 
+void TopLevel::requestResize(QSize size) const
+{
+    XResizeWindow(m_x->display(), m_id, unsigned(size.width()), unsigned(size.height()));
+    m_x->sync();
+}
+
+void TopLevel::requestMinimise() const
+{
+    // The ICCCM's WM_CHANGE_STATE message to the root window.
+    XIconifyWindow(m_x->display(), m_id, DefaultScreen(m_x->display()));
+    m_x->sync();
+}
+
 std::vector<QSize> TopLevel::iconSizes() const
 {
     // Each image is its width, its height, then width x height pixels.

@@ -81,6 +81,11 @@ public:
     void requestClose() const;
     // Asks the window manager to activate the window, as a pager or taskbar does.
     void requestActivate() const;
+    // Asks for a new size of the window, as another client may; the window manager, when one
+    // runs, carries it out.
+    void requestResize(QSize size) const;
+    // Asks the window manager to minimise (iconify) the window, as a taskbar does.
+    void requestMinimise() const;
 
 private:
     static std::vector<TopLevel> unmanagedOfProcess(const XConnection &x, qint64 pid);

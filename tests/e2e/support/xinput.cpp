@@ -1,13 +1,28 @@
 #include "xinput.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTest>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace e2e {
+
+namespace {
+
+// The keysym of a character, as X11 defines it.
+KeySym keysymOf(char32_t c)
+{
+    if (c == U'\n')
+        return XK_Return;
+    if (c == U'\t')
+        return XK_Tab;
+    return c < 0x100 ? KeySym(c) : KeySym(0x01000000 | c);
+}
+
+} // namespace
 
 XInput::XInput(const XConnection &x)
     : m_x(x)
@@ -46,8 +61,7 @@ bool XInput::addKeysFor(const QString &text)
     XFree(map);
 
     for (const char32_t c : text.toUcs4()) {
-        // The keysym of a Unicode character, as X11 defines it.
-        KeySym sym = c < 0x100 ? KeySym(c) : KeySym(0x01000000 | c);
+        const KeySym sym = keysymOf(c);
         if (XKeysymToKeycode(d, sym) != 0)
             continue;
         if (spare.empty())
@@ -146,12 +160,40 @@ bool XInput::waitUntilPointerFree(int timeoutMs)
     }
 }
 
+bool XInput::type(const QString &text)
+{
+    Display *d = m_x.display();
+    const std::size_t keysBefore = m_addedKeys.size();
+    if (!addKeysFor(text))
+        return false;
+    // Give the program the time to read the changed keyboard mapping.
+    if (m_addedKeys.size() != keysBefore)
+        QTest::qWait(100);
+    for (const char32_t c : text.toUcs4()) {
+        const KeySym sym = keysymOf(c);
+        const KeyCode code = XKeysymToKeycode(d, sym);
+        if (code == 0)
+            return false;
+        const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
+        if (shifted)
+            key("Shift_L", true);
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        m_x.sync();
+        QTest::qWait(10);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        m_x.sync();
+        if (shifted)
+            key("Shift_L", false);
+        QTest::qWait(10);
+    }
+    return true;
+}
+
 bool XInput::typeText(const QString &text)
 {
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                              QStringLiteral("--"), text})
-        == 0;
+    const XConnection x;
+    XInput input(x);
+    return input.isAvailable() && input.type(text);
 }
 
 QString endToEndProblem(const XConnection &x, const XInput *input)

@@ -36,12 +36,17 @@ public:
     bool waitUntilPointerFree(int timeoutMs = 3000);
 
     // Gives each character of the text that no key types yet a spare key of its own, for as long
-    // as the object lives. typeText() then uses that key instead of changing the keyboard mapping
-    // for every character, which a program that is slow to read the change can miss. Add them
-    // before the program starts. Returns false when there are not enough spare keys.
+    // as the object lives, so that type() finds every key in place: a program that is slow to
+    // read a change of the keyboard mapping could miss keys typed just after it. Add them before
+    // the program starts. Returns false when there are not enough spare keys.
     bool addKeysFor(const QString &text);
 
-    // Types any text, non-ASCII included, into the window that has the focus (with xdotool).
+    // Types any text, non-ASCII included, into the window that has the focus: each character
+    // on its key, with Shift where the character is on the key's second level. A character that
+    // no key types gets a spare key first, as addKeysFor() gives it. False when a character
+    // cannot be typed.
+    bool type(const QString &text);
+    // The same through a connection of its own to DISPLAY's server.
     static bool typeText(const QString &text);
 
 private:

@@ -215,4 +215,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestTransLabelRender)
-#include "test_translabel_render.moc"
+#include "tst_translabel_render.moc"

@@ -243,4 +243,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestOutlineFill)
-#include "test_outlinefill.moc"
+#include "tst_outlinefill.moc"

@@ -40,4 +40,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestRuntimeError)
-#include "test_runtimeerror.moc"
+#include "tst_runtimeerror.moc"

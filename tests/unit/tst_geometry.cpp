@@ -58,4 +58,4 @@ private Q_SLOTS:
 };
 
 QTEST_APPLESS_MAIN(TestGeometry)
-#include "test_geometry.moc"
+#include "tst_geometry.moc"

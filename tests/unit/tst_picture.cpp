@@ -97,4 +97,4 @@ private Q_SLOTS:
 };
 
 QTEST_APPLESS_MAIN(TestPicture)
-#include "test_picture.moc"
+#include "tst_picture.moc"

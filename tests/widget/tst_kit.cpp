@@ -409,4 +409,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestKit)
-#include "test_kit.moc"
+#include "tst_kit.moc"

@@ -166,4 +166,4 @@ private Q_SLOTS:
 };
 
 QTEST_APPLESS_MAIN(TestDefinition)
-#include "test_definition.moc"
+#include "tst_definition.moc"

@@ -1,5 +1,0 @@
-file(READ "${IN}" hex HEX)
-string(LENGTH "${hex}" hexlen)
-math(EXPR size "${hexlen} / 2")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-file(WRITE "${OUT}" "#include <cstddef>\nextern const unsigned char ${SYMBOL}[] = {${bytes}};\nextern const std::size_t ${SYMBOL}_size = ${size};\n")
