@@ -44,7 +44,9 @@ protected:
         switch (event->type()) {
         case QEvent::MouseMove: {
             auto *me = static_cast<QMouseEvent *>(event);
-            if (!(me->buttons() & Qt::LeftButton)) {
+            // The server's word on the button as well as the event's: a release that reached
+            // the program before its grab did may never be reported to it.
+            if (!(me->buttons() & Qt::LeftButton) || (x11::active() && !x11::leftButtonDown())) {
                 finish();
                 return true;
             }
