@@ -4,7 +4,9 @@
 // soundly and leaves no file and no process behind.
 
 #include "appprocess.h"
+#include "drag.h"
 #include "mainwindowplaces.h"
+#include "program.h"
 #include "toplevel.h"
 #include "xconnection.h"
 #include "xinput.h"
@@ -13,7 +15,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -24,7 +25,6 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 
 using namespace e2e;
 
@@ -55,46 +55,12 @@ struct Screen {
         return problem;
     }
 
-    void setUp(AppProcess &app) const
+    // The program on this screen, not yet started.
+    std::unique_ptr<Program> program() const
     {
-        if (server)
-            app.setEnvironment(QStringLiteral("DISPLAY"), server->display());
+        return std::make_unique<Program>(*x, server ? server->display() : QString());
     }
 };
-
-// The program's window once it is up, painted and (with a window manager) focused.
-std::optional<TopLevel> waitUntilReady(const XConnection &x, AppProcess &app)
-{
-    std::optional<TopLevel> window = TopLevel::waitFor(x, app.pid());
-    if (!window)
-        return std::nullopt;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 5000) {
-        const QImage shown = window->grab();
-        const bool painted = shown.size() == mainWindow().size && shown.pixel(mainWindow().editBox.center()) == qRgb(255, 255, 255);
-        if (painted && (!x.hasWindowManager() || window->hasInputFocus()))
-            return window;
-        QTest::qWait(20);
-    }
-    return std::nullopt;
-}
-
-// A press, a move by delta in steps with the button held, and the release, with the pauses a
-// window manager needs to take the drag over and to see every motion.
-void drag(XInput &input, QPoint from, QPoint delta)
-{
-    input.movePointer(from);
-    QTest::qWait(60);
-    input.pressButton();
-    QTest::qWait(120);
-    for (int i = 1; i <= 4; ++i) {
-        input.movePointer(from + delta * i / 4);
-        QTest::qWait(40);
-    }
-    QTest::qWait(150);
-    input.releaseButton();
-}
 
 // Process start times in clock ticks since boot, from /proc.
 std::optional<unsigned long long> startTimeOf(qint64 pid)
@@ -247,13 +213,12 @@ void FaultsE2E::windowDestroyedByAnotherClient()
     Screen screen;
     const QString problem = screen.open(withWindowManager);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    AppProcess app(QStringLiteral(BIGTEXT_EXE));
-    screen.setUp(app);
-    QVERIFY(app.start());
-    const std::optional<TopLevel> window = waitUntilReady(*screen.x, app);
-    QVERIFY2(window, app.standardError().constData());
+    const std::unique_ptr<Program> program = screen.program();
+    const QString fault = program->start();
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
-    window->destroy();
+    program->window().destroy();
+    AppProcess &app = program->process();
     QVERIFY2(app.waitForExit(5000), "bigtext stayed running without its window");
     QVERIFY(app.exitedNormally());
     QCOMPARE(app.exitCode(), 0);
@@ -278,14 +243,12 @@ void FaultsE2E::tapMovesNothing()
     Screen screen;
     const QString problem = screen.open(withWindowManager);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    AppProcess app(QStringLiteral(BIGTEXT_EXE));
-    screen.setUp(app);
-    QVERIFY(app.start());
-    const std::optional<TopLevel> window = waitUntilReady(*screen.x, app);
-    QVERIFY2(window, app.standardError().constData());
+    const std::unique_ptr<Program> program = screen.program();
+    const QString fault = program->start();
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     XInput &input = *screen.input;
 
-    const QRect start = window->geometry();
+    const QRect start = program->geometry();
     const QPoint tapped = start.topLeft()
         + QPoint(place.x() < 0 ? start.width() + place.x() : place.x(), place.y() < 0 ? start.height() + place.y() : place.y());
     input.click(tapped);
@@ -294,16 +257,17 @@ void FaultsE2E::tapMovesNothing()
         QTest::qWait(60);
     }
     QTest::qWait(300);
-    QCOMPARE(window->geometry(), start);
+    QCOMPARE(program->geometry(), start);
     QVERIFY2(input.waitUntilPointerFree(), "the pointer stayed grabbed after the tap");
 
     // The next press is not swallowed: a drag on the surface moves the window by its vector.
     const QPoint delta(-70, -50);
-    drag(input, start.topLeft() + mainWindow().bareSurface, delta);
-    QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), start.translated(delta), 3000);
-    QVERIFY(input.waitUntilPointerFree());
+    drag(input, program->toRoot(mainWindow().bareSurface), delta, {},
+         [&] { return program->geometry() == start.translated(delta); });
+    QCOMPARE(program->geometry(), start.translated(delta));
 
     input.tapKey("Escape");
+    AppProcess &app = program->process();
     QVERIFY2(app.waitForExit(5000), "the first Esc did not close the window");
     QCOMPARE(app.exitCode(), 0);
 }
@@ -328,8 +292,8 @@ void FaultsE2E::leavesNothingBehind()
     QVERIFY(home.isValid() && temp.isValid() && runtime.isValid());
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    AppProcess app(QStringLiteral(BIGTEXT_EXE));
-    screen.setUp(app);
+    const std::unique_ptr<Program> program = screen.program();
+    AppProcess &app = program->process();
     app.setEnvironment(QStringLiteral("HOME"), home.path());
     app.setEnvironment(QStringLiteral("TMPDIR"), temp.path());
     app.unsetEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
@@ -341,14 +305,13 @@ void FaultsE2E::leavesNothingBehind()
     else
         app.unsetEnvironment(QStringLiteral("XDG_RUNTIME_DIR"));
     app.setWorkingDirectory(temp.path());
-    QVERIFY(app.start());
+    const QString fault = program->start();
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     const std::optional<unsigned long long> started = startTimeOf(app.pid());
     QVERIFY(started);
-    const std::optional<TopLevel> window = waitUntilReady(*screen.x, app);
-    QVERIFY2(window, app.standardError().constData());
 
     // Without a window manager the keyboard follows the pointer.
-    screen.input->movePointer(window->geometry().center());
+    screen.input->movePointer(program->geometry().center());
     QTest::qWait(50);
     screen.input->tapKey("Escape");
     QVERIFY(app.waitForExit(5000));
@@ -367,14 +330,14 @@ void FaultsE2E::pasteAtTheLengthLimit()
 {
     XConnection x;
     XInput input(x);
-    AppProcess app(QStringLiteral(BIGTEXT_EXE));
-    QVERIFY(app.start());
-    const std::optional<TopLevel> window = waitUntilReady(x, app);
-    QVERIFY2(window, app.standardError().constData());
+    Program program(x);
+    const QString fault = program.start();
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    AppProcess &app = program.process();
 
     const QString letters(32766, QLatin1Char('a'));
     QGuiApplication::clipboard()->setText(letters + QStringLiteral("\U0001F600"));
-    input.click(window->geometry().topLeft() + mainWindow().editBox.center());
+    input.click(program.toRoot(mainWindow().editBox.center()));
     QTest::qWait(100);
     input.tapKey("v", Qt::ControlModifier);
     QTest::qWait(300);
