@@ -168,9 +168,7 @@ int main(int argc, char **argv)
     QApplication app(qargc, qargv);
 
     mainwindow::MainWindow mainWindow;
-    kit::Builder builder(mainwindow::definition(), mainWindow.handlers(), mainwindow::factories(),
-                         [&](kit::Window &w) { return mainWindow.attach(w); });
-    kit::LoadResult loaded = builder.load(mainwindow::WindowId);
+    kit::LoadResult loaded = mainWindow.load();
     if (!loaded.window) {
         std::fprintf(stderr, "bench_resize: the main window could not be built: %s\n", loaded.detail.c_str());
         return 1;

@@ -42,4 +42,10 @@ void removeStartupRuntimeDir()
     qunsetenv("XDG_RUNTIME_DIR");
 }
 
+void discardStartupRuntimeDir()
+{
+    if (!s_startupRuntimeDir.isEmpty())
+        ::rmdir(s_startupRuntimeDir.constData());
+}
+
 } // namespace app

@@ -12,8 +12,12 @@ namespace app {
 //   directory instead, which removeStartupRuntimeDir() takes away again.
 void prepareSessionEnvironment();
 
-// Removes the private runtime directory, if one was made, once the toolkit has started (or
-// failed to); later look-ups of the runtime directory find none set, as before.
+// Removes the private runtime directory, if one was made, once the toolkit has started; later
+// look-ups of the runtime directory find none set, as before. Call while no other thread runs.
 void removeStartupRuntimeDir();
+
+// Only removes that directory, leaving the environment alone: for a process about to end while
+// another thread may still read the environment.
+void discardStartupRuntimeDir();
 
 } // namespace app

@@ -46,16 +46,17 @@ int run(int, char **argv, const Program &program)
     // Nothing is taken from the command line: the toolkit sees only the program's name.
     int argc = 1;
     char *args[] = {argv[0], nullptr};
-    // Reading the font configuration is the longest single step before the first frame and
-    // needs nothing of the toolkit, so it runs on a second core while the toolkit connects.
-    std::thread fontConfig([] { FcInit(); });
     // Until the window is up, a fatal message of the toolkit (no display, say) ends the process
     // with one line on stderr and the fatal status.
     StartupMessages startupMessages;
+    // The environment is changed only while no other thread can read it.
     prepareSessionEnvironment();
+    // Reading the font configuration is the longest single step before the first frame and
+    // needs nothing of the toolkit, so it runs on a second core while the toolkit connects.
+    std::thread fontConfig([] { FcInit(); });
     QApplication application(argc, args);
-    removeStartupRuntimeDir();
     fontConfig.join();
+    removeStartupRuntimeDir();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName(QStringLiteral(BIGTEXT_APP_ID));
     // The window's title is empty, and the toolkit must not put the program's name in its place.

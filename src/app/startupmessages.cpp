@@ -43,7 +43,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
                                     .toLocal8Bit();
         std::fprintf(stderr, "bigtext: %s\n", line.constData());
         std::fflush(nullptr);
-        removeStartupRuntimeDir();
+        discardStartupRuntimeDir();
         // The fatal status, without the abort that Qt would follow the message with.
         ::_exit(255);
     }

@@ -10,8 +10,6 @@ namespace mainwindow {
 
 namespace {
 
-template <class T> T *find(kit::Window &window, const char *name) { return window.get<T>(name); }
-
 int windowWidth(const Controls &c) { return c.窗口.width(); }
 int windowHeight(const Controls &c) { return c.窗口.height(); }
 
@@ -19,15 +17,15 @@ int windowHeight(const Controls &c) { return c.窗口.height(); }
 
 std::optional<Controls> Controls::resolve(kit::Window &window)
 {
-    auto *shape1 = find<kit::ShapeBox>(window, "外形框1");
-    auto *shape2 = find<kit::ShapeBox>(window, "外形框2");
-    auto *label = find<kit::TransLabel>(window, "透明标签1");
-    auto *group = find<kit::GroupBox>(window, "分组框1");
-    auto *caption = find<kit::Label>(window, "标签1");
-    auto *edit = find<kit::EditBox>(window, "编辑框1");
-    auto *button = find<kit::Button>(window, "按钮1");
-    auto *picker = find<kit::ColorPicker>(window, "颜色选择器1");
-    auto *grip = find<kit::PicBox>(window, "图片框1");
+    auto *shape1 = window.get<kit::ShapeBox>("外形框1");
+    auto *shape2 = window.get<kit::ShapeBox>("外形框2");
+    auto *label = window.get<kit::TransLabel>("透明标签1");
+    auto *group = window.get<kit::GroupBox>("分组框1");
+    auto *caption = window.get<kit::Label>("标签1");
+    auto *edit = window.get<kit::EditBox>("编辑框1");
+    auto *button = window.get<kit::Button>("按钮1");
+    auto *picker = window.get<kit::ColorPicker>("颜色选择器1");
+    auto *grip = window.get<kit::PicBox>("图片框1");
     if (!shape1 || !shape2 || !label || !group || !caption || !edit || !button || !picker || !grip)
         return std::nullopt;
     return Controls{window, *shape1, *shape2, *label, *group, *caption, *edit, *button, *picker, *grip};
@@ -103,6 +101,12 @@ bool MainWindow::attach(kit::Window &window)
     if (std::optional<Controls> resolved = Controls::resolve(window))
         m_controls.emplace(*resolved);
     return m_controls.has_value();
+}
+
+kit::LoadResult MainWindow::load()
+{
+    return kit::Builder(definition(), handlers(), factories(), [this](kit::Window &w) { return attach(w); })
+        .load(WindowId);
 }
 
 kit::ControlFactories factories() { return {{kit::Kind::ColorPicker, colorpicker::create}}; }

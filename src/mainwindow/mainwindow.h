@@ -58,6 +58,9 @@ public:
     // For the builder (kit::Builder's onBuilt): false when the built window lacks a control.
     bool attach(kit::Window &window);
     const Controls &controls() const { return *m_controls; }
+    // Builds the main window from its definition with these handlers, as start-up does, without
+    // start-up's error report: for tests and benchmarks.
+    kit::LoadResult load();
 
 private:
     std::optional<Controls> m_controls;

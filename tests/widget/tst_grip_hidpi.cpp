@@ -19,9 +19,7 @@ private Q_SLOTS:
     void gripAtTheScreensRatio()
     {
         MainWindow main;
-        kit::LoadResult r = kit::Builder(definition(), main.handlers(), factories(),
-                                        [&main](kit::Window &w) { return main.attach(w); })
-                               .load(WindowId);
+        kit::LoadResult r = main.load();
         QVERIFY(r.window);
         QWidget *grip = r.window->find("图片框1")->widget();
         QVERIFY(QTest::qWaitForWindowExposed(r.window->widget()));

@@ -64,9 +64,7 @@ private Q_SLOTS:
 
     void init()
     {
-        kit::LoadResult r = kit::Builder(definition(), m_main.handlers(), factories(),
-                                        [this](kit::Window &w) { return m_main.attach(w); })
-                               .load(WindowId);
+        kit::LoadResult r = m_main.load();
         QCOMPARE(int(r.error), int(kit::LoadError::None));
         m_window = std::move(r.window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window->widget()));
