@@ -138,6 +138,7 @@ protected:
             args.keys = (mods & Qt::ControlModifier ? KeyCtrl : 0) | (mods & Qt::ShiftModifier ? KeyShift : 0)
                 | (mods & Qt::AltModifier ? KeyAlt : 0);
             QPointer<QWidget> guard = target->widget();
+            m_window.m_pressPosition = global;
             target->raise(kind == QEvent::MouseButtonDblClick ? Event::DoubleClicked : Event::LeftButtonPressed, args);
             if (!guard || !m_window.exists())
                 return true;
@@ -298,7 +299,7 @@ void Window::close()
 void Window::beginDrag(DragKind kind)
 {
     if (QWidget *w = widget())
-        beginWindowDrag(w, kind);
+        beginWindowDrag(w, kind, m_pressPosition);
 }
 
 std::vector<Control *> Window::focusCycle() const

@@ -66,6 +66,8 @@ private:
     };
     std::vector<Entry> m_controls; // creation order
     class PressRouter *m_router = nullptr;
+    // Where the left press being handled went down, in global coordinates.
+    QPoint m_pressPosition;
 };
 
 } // namespace kit

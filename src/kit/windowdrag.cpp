@@ -17,10 +17,12 @@ namespace {
 // goes up. It grabs the mouse so the release is seen wherever the pointer is.
 class PointerFollower : public QObject {
 public:
-    PointerFollower(QWidget *topLevel, DragKind kind)
+    PointerFollower(QWidget *topLevel, DragKind kind, QPoint pressPosition)
         : m_window(topLevel)
         , m_kind(kind)
-        , m_startPointer(QCursor::pos())
+        // From the press, not from where the pointer is now: the events still queued (the
+        // release of a tap, say) carry the positions of their own time.
+        , m_startPointer(pressPosition)
         , m_startGeometry(topLevel->geometry())
     {
         s_active = this;
@@ -147,7 +149,7 @@ private:
 
 } // namespace
 
-void beginWindowDrag(QWidget *topLevel, DragKind kind)
+void beginWindowDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition)
 {
     if (!topLevel || !(QGuiApplication::mouseButtons() & Qt::LeftButton) || PointerFollower::s_active)
         return;
@@ -172,7 +174,7 @@ void beginWindowDrag(QWidget *topLevel, DragKind kind)
     // the press does nothing more.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
-    new PointerFollower(topLevel, kind);
+    new PointerFollower(topLevel, kind, pressPosition);
 }
 
 bool ownDragActive() { return PointerFollower::s_active != nullptr; }

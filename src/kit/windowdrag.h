@@ -10,7 +10,9 @@ enum class DragKind { Move, ResizeBottomRight };
 // top-level widget, driven by the left press in progress. Where the platform refuses, the window
 // follows the pointer itself until the button is released; on Wayland, where a client can do
 // neither, nothing happens. Returns at once in all cases.
-void beginWindowDrag(QWidget *topLevel, DragKind kind);
+// pressPosition is where (in global coordinates) the press went down: the window follows the
+// pointer's moves from there.
+void beginWindowDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition);
 
 // Whether a drag that follows the pointer in this process is in progress.
 bool ownDragActive();
