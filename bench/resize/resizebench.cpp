@@ -167,14 +167,13 @@ int main(int argc, char **argv)
     char *qargv[] = {argv[0], nullptr};
     QApplication app(qargc, qargv);
 
-    mainwindow::MainWindow mainWindow;
-    kit::LoadResult loaded = mainWindow.load();
+    kit::LoadResult loaded = mainwindow::load();
     if (!loaded.window) {
         std::fprintf(stderr, "bench_resize: the main window could not be built: %s\n", loaded.detail.c_str());
         return 1;
     }
     kit::Window &window = *loaded.window;
-    const mainwindow::Controls &controls = mainWindow.controls();
+    const mainwindow::Controls controls = *mainwindow::Controls::resolve(window);
     QWidget *top = window.widget();
 
     // Each window gets a screen area of its own, so that neither is clipped by the screen's edge

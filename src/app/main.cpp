@@ -26,8 +26,7 @@ void endBeforeWaylandDisconnects()
 int main(int argc, char **argv)
 {
     qAddPostRoutine(endBeforeWaylandDisconnects);
-    mainwindow::MainWindow mainWindow;
     return app::run(argc, argv,
-                    app::Program{mainwindow::definition(), mainWindow.handlers(), mainwindow::factories(),
-                                 mainwindow::WindowId, [&](kit::Window &w) { return mainWindow.attach(w); }});
+                    app::Program{mainwindow::definition(), mainwindow::factories(), mainwindow::WindowId,
+                                 mainwindow::recognises});
 }

@@ -73,7 +73,7 @@ int run(int, char **argv, const Program &program)
     cleanup.add(cleanupRoutine);
 
     // 4. The start-up window.
-    kit::Builder builder(program.definition, program.handlers, program.factories, program.onBuilt);
+    kit::Builder builder(program.definition, program.factories, program.onBuilt);
     kit::LoadResult loaded = builder.load(program.startWindowId);
     if (loaded.error != kit::LoadError::None)
         reportRuntimeError(0, "载入启动窗口失败");

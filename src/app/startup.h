@@ -6,10 +6,9 @@ namespace app {
 
 struct Program {
     const kit::Definition &definition;
-    kit::HandlerTable handlers;
     kit::ControlFactories factories;
     std::uint32_t startWindowId;
-    // Resolves what the handlers work on once the window is built (see kit::BuiltHook).
+    // Checks the window once it is built (see kit::BuiltHook).
     kit::BuiltHook onBuilt = {};
 };
 

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <functional>
 
 namespace kit {
 
@@ -108,14 +107,6 @@ QAccessibleInterface *kitFactory(const QString &, QObject *object)
     return nullptr;
 }
 
-void forEachControl(const Control &parent, const std::function<void(Control &)> &visit)
-{
-    for (Control *child : parent.children()) {
-        visit(*child);
-        forEachControl(*child, visit);
-    }
-}
-
 // The caption with the blank it may start with (underscores standing for a line to fill in)
 // left out.
 QString captionName(const QString &caption)
@@ -128,17 +119,13 @@ QString captionName(const QString &caption)
 
 // The focusable sibling that a label stands in front of: the nearest one starting at or after
 // the label's right edge whose vertical middle lies within the label's rows.
-QWidget *labelledBy(const Control &label)
+QWidget *labelledBy(QWidget *lw)
 {
-    const Control *parent = label.parent();
-    QWidget *lw = label.widget();
-    if (!parent || !lw)
-        return nullptr;
     const QRect l = lw->geometry();
     QWidget *best = nullptr;
-    for (Control *c : parent->children()) {
-        QWidget *w = c->widget();
-        if (!w || c == &label || w->focusPolicy() == Qt::NoFocus)
+    for (QObject *o : lw->parentWidget()->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w == lw || w->focusPolicy() == Qt::NoFocus)
             continue;
         const QRect r = w->geometry();
         const int middle = r.top() + r.height() / 2;
@@ -163,19 +150,20 @@ void installAccessibility()
 
 void describeForAccessibility(Window &window)
 {
-    forEachControl(window, [](Control &c) {
-        if (c.kind() == Kind::EditBox && c.parent() && c.parent()->kind() == Kind::GroupBox) {
-            auto *box = qobject_cast<QGroupBox *>(c.parent()->widget());
-            if (box && c.widget() && c.widget()->accessibleName().isEmpty())
-                c.widget()->setAccessibleName(captionName(box->title()));
-        } else if (c.kind() == Kind::Label) {
-            auto *label = qobject_cast<QLabel *>(c.widget());
+    for (const auto &c : window.controls()) {
+        QWidget *w = c->widget();
+        if (c->kind() == Kind::EditBox) {
+            auto *box = qobject_cast<QGroupBox *>(w->parentWidget());
+            if (box && w->accessibleName().isEmpty())
+                w->setAccessibleName(captionName(box->title()));
+        } else if (c->kind() == Kind::Label) {
+            auto *label = qobject_cast<QLabel *>(w);
             // An ampersand would turn into a keyboard mnemonic once the label has a buddy.
             if (label && !label->buddy() && !label->text().contains(u'&'))
-                if (QWidget *target = labelledBy(c))
+                if (QWidget *target = labelledBy(label))
                     label->setBuddy(target);
         }
-    });
+    }
 }
 
 void announceNameChanged(QWidget *widget)

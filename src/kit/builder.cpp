@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kit {
@@ -18,10 +19,8 @@ namespace {
 Qt::CursorShape cursorShape(Pointer pointer, Kind kind)
 {
     switch (pointer) {
-    case Pointer::Arrow: return Qt::ArrowCursor;
     case Pointer::PointingHand: return Qt::PointingHandCursor;
     case Pointer::SizeDiagonal: return Qt::SizeFDiagCursor;
-    case Pointer::TextCursor: return Qt::IBeamCursor;
     case Pointer::Default: break;
     }
     return kind == Kind::EditBox ? Qt::IBeamCursor : Qt::ArrowCursor;
@@ -36,9 +35,8 @@ template <class T> ControlFactory factoryOf()
 
 } // namespace
 
-Builder::Builder(const Definition &def, HandlerTable handlers, ControlFactories factories, BuiltHook onBuilt)
+Builder::Builder(const Definition &def, ControlFactories factories, BuiltHook onBuilt)
     : m_def(def)
-    , m_handlers(std::move(handlers))
     , m_factories{
           {Kind::ShapeBox, factoryOf<ShapeBox>()}, {Kind::TransLabel, factoryOf<TransLabel>()},
           {Kind::PicBox, factoryOf<PicBox>()},     {Kind::EditBox, factoryOf<EditBox>()},
@@ -85,66 +83,33 @@ LoadResult Builder::load(std::uint32_t windowId)
     auto window = std::make_unique<Window>(*def);
     try {
         QWidget *top = window->widget();
-        std::map<std::string, Control *> byName{{def->name, window.get()}};
+        std::vector<std::pair<int, Control *>> focusable;
         for (const ControlDef &c : def->controls) {
-            std::unique_ptr<Control> control = create(c, *window, top);
+            // Created in its parent, on top of the siblings created before it.
+            std::unique_ptr<Control> control = create(c, *window, window->find(c.parent)->widget());
             QWidget *w = control->widget();
             w->setGeometry(limitPosition(c.left), limitPosition(c.top), limitExtent(c.width), limitExtent(c.height));
             w->setEnabled(!c.disabled);
             w->setFocusPolicy(c.focusable ? Qt::StrongFocus : Qt::NoFocus);
-            if (c.kind() != Kind::GroupBox)
+            w->setHidden(!c.visible);
+            // A group box takes no presses and shows the pointer of what lies beneath it.
+            if (c.kind() != Kind::GroupBox) {
                 w->setCursor(cursorShape(c.pointer, c.kind()));
-            for (const Binding &b : c.bindings) {
-                auto h = m_handlers.find(b.handler);
-                if (h == m_handlers.end())
-                    throw std::runtime_error("no handler " + b.handler);
-                control->bind(b.event, h->second);
+                control->raisePressEvents();
             }
-            byName[c.name] = control.get();
-            window->adopt(std::move(control), c.focusable, c.focusOrder);
-        }
-        for (const Binding &b : def->bindings) {
-            auto h = m_handlers.find(b.handler);
-            if (h == m_handlers.end())
-                throw std::runtime_error("no handler " + b.handler);
-            window->bind(b.event, h->second);
+            if (c.focusable)
+                focusable.emplace_back(c.focusOrder, control.get());
+            window->m_controls.push_back(std::move(control));
         }
         top->setCursor(cursorShape(def->pointer, Kind::Window));
-
-        // Into the parents, keeping the stored left and top.
-        for (const ControlDef &c : def->controls) {
-            Control *control = byName.at(c.name);
-            Control *parent = byName.at(c.parent);
-            QWidget *w = control->widget();
-            const QPoint pos = w->pos();
-            w->setParent(parent->widget());
-            w->move(pos);
-            control->m_parent = parent;
-        }
-        // Stacking: the listed order front to back; unlisted children lie beneath, later ones higher.
-        for (const ControlDef &c : def->controls) {
-            Control *control = byName.at(c.name);
-            const WindowDef::Stack *stack = nullptr;
-            for (const auto &s : def->stacking)
-                if (s.parent == c.parent)
-                    stack = &s;
-            if (!stack || std::find(stack->frontToBack.begin(), stack->frontToBack.end(), c.name) == stack->frontToBack.end())
-                control->m_parent->m_children.insert(control->m_parent->m_children.begin(), control);
-        }
-        for (const auto &s : def->stacking) {
-            Control *parent = byName.at(s.parent);
-            std::vector<Control *> front;
-            for (const std::string &name : s.frontToBack)
-                front.push_back(byName.at(name));
-            parent->m_children.insert(parent->m_children.begin(), front.begin(), front.end());
-        }
-        for (auto &[name, control] : byName) {
-            const auto &kids = control->m_children;
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-                (*it)->widget()->raise();
-        }
-        for (const ControlDef &c : def->controls)
-            byName.at(c.name)->widget()->setVisible(c.visible);
+        // Stacking: the listed children front to back, above the unlisted ones.
+        for (const auto &s : def->stacking)
+            for (auto it = s.frontToBack.rbegin(); it != s.frontToBack.rend(); ++it)
+                window->find(*it)->widget()->raise();
+        std::stable_sort(focusable.begin(), focusable.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[order, control] : focusable)
+            window->m_focusOrder.push_back(control);
         describeForAccessibility(*window);
 
         // Tab walks the focus cycle; everything else takes no focus.

@@ -25,13 +25,13 @@ struct LoadResult {
 };
 
 // Builds a window from its definition: the window first, then its controls in creation order,
-// each put into its parent at its stored left and top, siblings stacked, visibility applied,
-// handlers bound; no handler runs meanwhile. Then raises created, moved and size-changed (each
+// each in its parent at its stored left and top, siblings stacked, visibility applied; no
+// handler runs meanwhile. Then raises created, moved and size-changed (each
 // only while the window exists) and shows it, centred on the primary screen if so defined.
 // Factories override or add the widget of a kind (the colour picker has none of its own).
 class Builder {
 public:
-    Builder(const Definition &def, HandlerTable handlers, ControlFactories factories = {}, BuiltHook onBuilt = {});
+    explicit Builder(const Definition &def, ControlFactories factories = {}, BuiltHook onBuilt = {});
     LoadResult load(std::uint32_t windowId);
 
     // Where a window of this size is centred on a screen of that size.
@@ -41,7 +41,6 @@ private:
     std::unique_ptr<Control> create(const ControlDef &def, Window &window, QWidget *parent);
 
     const Definition &m_def;
-    HandlerTable m_handlers;
     ControlFactories m_factories;
     BuiltHook m_onBuilt;
 };

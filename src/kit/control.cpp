@@ -3,18 +3,58 @@
 #include "geometry.h"
 #include "window.h"
 
+#include <QMouseEvent>
+
 namespace kit {
 
+namespace {
+
+// Raises the left-button-pressed event of a control, or the double-click event for the second
+// press of a double-click, before its widget receives the press. Presses that the widget lets
+// through reach its parent's control the same way.
+class PressEvents : public QObject {
+public:
+    PressEvents(Control &control, QWidget *widget)
+        : QObject(widget)
+        , m_control(control)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+            return false;
+        const auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton)
+            return false;
+        const QPoint at = me->globalPosition().toPoint();
+        QPointer<QObject> guard = watched;
+        m_control.raise(type == QEvent::MouseButtonDblClick ? Event::DoubleClicked : Event::LeftButtonPressed,
+                        Press{at.x(), at.y()});
+        // A handler that took the widget away leaves nothing to deliver the press to.
+        return !guard;
+    }
+
+private:
+    Control &m_control;
+};
+
+} // namespace
+
 Control::Control(const ControlDef &def, Window &window)
-    : Control(def.name, def.id, def.kind(), window)
+    : Control(def.name, def.id, def.kind(), def.on, window)
 {
 }
 
-Control::Control(std::string name, std::uint32_t id, Kind kind, Window &window)
+Control::Control(std::string name, std::uint32_t id, Kind kind, std::vector<Binding> on, Window &window)
     : m_name(std::move(name))
     , m_id(id)
     , m_kind(kind)
     , m_window(window)
+    , m_on(std::move(on))
 {
 }
 
@@ -63,15 +103,19 @@ void Control::setFocus()
         m_widget->setFocus(Qt::OtherFocusReason);
 }
 
-void Control::bind(Event event, Handler handler) { m_handlers[event] = std::move(handler); }
-
-void Control::raise(Event event, const EventArgs &args)
+void Control::raise(Event event, Press press)
 {
     if (!EventGate::open() || !m_window.exists())
         return;
-    auto it = m_handlers.find(event);
-    if (it != m_handlers.end() && it->second)
-        it->second(*this, args);
+    for (const Binding &b : m_on)
+        if (b.event == event && b.handler)
+            return b.handler(*this, press);
+}
+
+void Control::raisePressEvents()
+{
+    if (m_widget)
+        new PressEvents(*this, m_widget);
 }
 
 } // namespace kit

@@ -6,19 +6,18 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <map>
 #include <vector>
 
 namespace kit {
 
 class Window;
 
-// A control of a built window: the handle through which handlers read and write its settings.
-// The Qt widget behind it belongs to the window's widget tree and goes with it.
+// A control of a built window: a handle on its Qt widget, through which handlers read and write
+// its settings. The widget belongs to the window's widget tree, which is the control tree:
+// parents, children and stacking are the widgets'. Handles outlive their widgets harmlessly.
 class Control {
 public:
     Control(const ControlDef &def, Window &window);
-    Control(std::string name, std::uint32_t id, Kind kind, Window &window);
     virtual ~Control();
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;
@@ -34,10 +33,10 @@ public:
     int width() const;
     int height() const;
     // Writes are limited (see geometry.h) and take effect at once.
-    virtual void setLeft(int v);
-    virtual void setTop(int v);
-    virtual void setWidth(int v);
-    virtual void setHeight(int v);
+    void setLeft(int v);
+    void setTop(int v);
+    void setWidth(int v);
+    void setHeight(int v);
 
     bool isVisible() const;
     void setVisible(bool visible);
@@ -45,34 +44,23 @@ public:
     // is drawn for it on a control that is not focusable.
     void setFocus();
 
-    // Whether a press inside the rectangle stops at this control. A group box lets presses
-    // through to what lies beneath it; every other kind keeps them.
-    virtual bool takesPresses() const { return true; }
-
-    void bind(Event event, Handler handler);
-    bool isBound(Event event) const { return m_handlers.count(event) != 0; }
     // Runs the handler bound to the event, unless events are suppressed or the window is gone.
-    void raise(Event event, const EventArgs &args = {});
+    void raise(Event event, Press press = {});
 
-    Control *parent() const { return m_parent; }
-    // Front to back.
-    const std::vector<Control *> &children() const { return m_children; }
+    // Raises the control's press events (left button) before its widget receives the press.
+    void raisePressEvents();
 
 protected:
+    Control(std::string name, std::uint32_t id, Kind kind, std::vector<Binding> on, Window &window);
     void setWidget(QWidget *widget) { m_widget = widget; }
 
 private:
-    friend class Window;
-    friend class Builder;
-
     std::string m_name;
     std::uint32_t m_id;
     Kind m_kind;
     Window &m_window;
     QPointer<QWidget> m_widget;
-    Control *m_parent = nullptr;
-    std::vector<Control *> m_children;
-    std::map<Event, Handler> m_handlers;
+    std::vector<Binding> m_on;
 };
 
 } // namespace kit

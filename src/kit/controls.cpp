@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace kit {
 
@@ -43,29 +45,16 @@ class ShapeBoxWidget : public PressKeeper<QWidget> {
 public:
     ShapeBoxWidget(const ShapeBoxSettings &s, QWidget *parent)
         : PressKeeper<QWidget>(parent)
-        , m_settings(s)
+        , m_background(toQColor(s.background))
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
-    void paintEvent(QPaintEvent *e) override
-    {
-        QPainter p(this);
-        p.fillRect(e->rect(), toQColor(m_settings.background));
-        if (m_settings.fillColor != DefaultColor)
-            p.fillRect(rect(), toQColor(m_settings.fillColor));
-        if (m_settings.drawLine && m_settings.lineWidth > 0) {
-            QPen pen(toQColor(m_settings.lineColor), m_settings.lineWidth);
-            pen.setJoinStyle(Qt::MiterJoin);
-            p.setPen(pen);
-            const int half = m_settings.lineWidth / 2;
-            p.drawRect(rect().adjusted(half, half, -half - 1, -half - 1));
-        }
-    }
+    void paintEvent(QPaintEvent *e) override { QPainter(this).fillRect(e->rect(), m_background); }
 
 private:
-    ShapeBoxSettings m_settings;
+    QColor m_background;
 };
 
 class PicBoxWidget : public PressKeeper<QWidget>, public AccessibleKind {
@@ -116,6 +105,10 @@ private:
 
 // A plain etched frame with the caption set into its top edge at the left, on the face colour.
 // The style's own group box shades its inside, which would set the panel off from the surface.
+//
+// It takes no presses. Qt hands a press that a plain group box ignores on to its parent; where a
+// sibling lies beneath the box (the grip of a small window), the press, and the moves and
+// release that follow it, go to that sibling instead, and so does the pointer's shape.
 class GroupBoxWidget : public QGroupBox {
 public:
     GroupBoxWidget(const QString &caption, QColor captionColor, QColor background, QWidget *parent)
@@ -123,9 +116,36 @@ public:
         , m_captionColor(captionColor)
         , m_background(background)
     {
+        setMouseTracking(true);
     }
 
 protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        m_pressed = beneath(e->position().toPoint());
+        if (!forward(m_pressed, e))
+            QGroupBox::mousePressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { mousePressEvent(e); }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (e->buttons() == Qt::NoButton) {
+            QWidget *under = beneath(e->position().toPoint());
+            if (under)
+                setCursor(under->cursor());
+            else
+                unsetCursor();
+        }
+        if (!forward(m_pressed, e))
+            QGroupBox::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        QPointer<QWidget> target = e->buttons() == Qt::NoButton ? std::exchange(m_pressed, nullptr) : m_pressed;
+        if (!forward(target, e))
+            QGroupBox::mouseReleaseEvent(e);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -147,8 +167,41 @@ protected:
     }
 
 private:
+    // The topmost visible sibling beneath the box at this point, or its child there.
+    QWidget *beneath(QPoint pos) const
+    {
+        const QPoint inParent = mapToParent(pos);
+        QWidget *found = nullptr;
+        for (QObject *o : parentWidget()->children()) { // back to front
+            if (o == this)
+                break;
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && !w->isHidden() && w->geometry().contains(inParent))
+                found = w;
+        }
+        if (!found)
+            return nullptr;
+        QWidget *child = found->childAt(found->mapFromParent(inParent));
+        return child ? child : found;
+    }
+
+    // Sends the event on to the widget, as if it had gone there; false where there is none.
+    static bool forward(QWidget *target, QMouseEvent *e)
+    {
+        if (!target)
+            return false;
+        const QPointF global = e->globalPosition();
+        QMouseEvent copy(e->type(), target->mapFromGlobal(global), global, e->button(), e->buttons(), e->modifiers(),
+                         e->pointingDevice());
+        // Qt pairs the presses of a double-click by the time of the last press it has seen.
+        copy.setTimestamp(e->timestamp());
+        QApplication::sendEvent(target, &copy);
+        return true;
+    }
+
     QColor m_captionColor;
     QColor m_background;
+    QPointer<QWidget> m_pressed;
 };
 
 // A single-line entry that keeps at most EditBox::MaxLength UTF-16 units, as the common entry of
@@ -281,10 +334,7 @@ GroupBox::GroupBox(const ControlDef &def, Window &window, QWidget *parent)
     : Control(def, window)
 {
     const auto &s = std::get<GroupBoxSettings>(def.settings);
-    auto *box = new GroupBoxWidget(fromUtf8(s.caption), toQColor(s.captionColor), toQColor(s.background), parent);
-    // The pointer follows what lies beneath (see PressRouter), so the box needs every move.
-    box->setMouseTracking(true);
-    setWidget(box);
+    setWidget(new GroupBoxWidget(fromUtf8(s.caption), toQColor(s.captionColor), toQColor(s.background), parent));
 }
 
 Label::Label(const ControlDef &def, Window &window, QWidget *parent)
@@ -295,17 +345,10 @@ Label::Label(const ControlDef &def, Window &window, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setText(fromUtf8(s.text));
     label->setAlignment(alignment(s.hAlign, s.vAlign));
-    label->setWordWrap(s.wordWrap);
     label->setAutoFillBackground(true);
     setColorRole(label, QPalette::Window, s.background);
     setColorRole(label, QPalette::WindowText, s.textColor);
     setWidget(label);
-}
-
-std::string Label::text() const
-{
-    auto *label = static_cast<QLabel *>(widget());
-    return label ? toUtf8(label->text()) : std::string();
 }
 
 Button::Button(const ControlDef &def, Window &window, QWidget *parent)

@@ -53,16 +53,15 @@ public:
     void setText(const std::string &text);
 };
 
+// Takes no presses: a press on its frame, caption or blank inside goes to what lies beneath it.
 class GroupBox : public Control {
 public:
     GroupBox(const ControlDef &def, Window &window, QWidget *parent);
-    bool takesPresses() const override { return false; }
 };
 
 class Label : public Control {
 public:
     Label(const ControlDef &def, Window &window, QWidget *parent);
-    std::string text() const;
 };
 
 class Button : public Control {

@@ -3,6 +3,8 @@
 // Window definitions as plain data: a window, its controls, their settings and the
 // events bound to the program's handlers. Nothing here knows the toolkit that draws them.
 
+#include "events.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,7 +31,7 @@ enum class Kind { Window, ShapeBox, TransLabel, PicBox, EditBox, GroupBox, Label
 
 const char *kindName(Kind kind);
 
-enum class Pointer { Default, Arrow, PointingHand, SizeDiagonal, TextCursor };
+enum class Pointer { Default, PointingHand, SizeDiagonal };
 
 enum class Event {
     Created,
@@ -47,23 +49,17 @@ enum class VAlign { Top, Centre, Bottom };
 // The settings of each kind. The kind of a control follows from the type of its settings, so a
 // definition cannot pair a kind with another kind's settings.
 
-// A flat rectangle: its background, an optional outline and an optional fill.
+// A flat rectangle in its background colour, without outline or fill.
 struct ShapeBoxSettings {
     static constexpr Kind kind = Kind::ShapeBox;
     ColorValue background = DefaultColor;
-    bool drawLine = false; // line style "none" when false
-    int lineWidth = 0;
-    ColorValue lineColor = 0x000000;
-    ColorValue fillColor = DefaultColor;
 };
 
+// One line of text, centred, drawn without a background.
 struct TransLabelSettings {
     static constexpr Kind kind = Kind::TransLabel;
     std::string text;
     ColorValue textColor = 0x000000;
-    HAlign hAlign = HAlign::Centre;
-    VAlign vAlign = VAlign::Centre;
-    bool wordWrap = false;
 };
 
 struct PicBoxSettings {
@@ -93,7 +89,6 @@ struct LabelSettings {
     ColorValue background = DefaultColor;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Centre;
-    bool wordWrap = false;
 };
 
 struct ButtonSettings {
@@ -112,9 +107,10 @@ struct ColorPickerSettings {
 using KindSettings = std::variant<ShapeBoxSettings, TransLabelSettings, PicBoxSettings, EditBoxSettings,
                                   GroupBoxSettings, LabelSettings, ButtonSettings, ColorPickerSettings>;
 
+// An event of a control and the program's handler that runs when it is raised.
 struct Binding {
     Event event;
-    std::string handler; // a name in the handler table given to the builder
+    Handler handler;
 };
 
 constexpr Kind kindOf(const KindSettings &settings)
@@ -125,7 +121,7 @@ constexpr Kind kindOf(const KindSettings &settings)
 // One control, written with designated initialisers in the order of the members:
 //   ControlDef{.name = "按钮1", .id = 0x16010024, .parent = "分组框1",
 //              .left = 301, .top = 67, .width = 144, .height = 32, .focusable = true,
-//              .settings = ButtonSettings{.caption = "确认"}}
+//              .settings = ButtonSettings{.caption = "确认"}, .on = {{Event::Clicked, &onConfirmClicked}}}
 struct ControlDef {
     std::string name = {};
     std::uint32_t id = 0;
@@ -137,7 +133,7 @@ struct ControlDef {
     int focusOrder = 0;
     Pointer pointer = Pointer::Default;
     KindSettings settings = {};
-    std::vector<Binding> bindings = {};
+    std::vector<Binding> on = {};
 
     Kind kind() const { return kindOf(settings); }
 };
@@ -154,10 +150,8 @@ struct WindowDef {
     bool minimisable = true;
     bool maximisable = false;
     bool escCloses = true;
-    // Enter moves the focus to the next control of the cycle, as Tab does.
-    bool enterMovesFocus = false;
     Pointer pointer = Pointer::Default;
-    std::vector<Binding> bindings = {};
+    std::vector<Binding> on = {};
     // Creation order.
     std::vector<ControlDef> controls = {};
     // Per parent, its children from front to back.

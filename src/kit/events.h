@@ -1,26 +1,20 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
-#include <string>
 
 namespace kit {
 
-// Modifier bits of a press.
-inline constexpr std::uint32_t KeyCtrl = 1, KeyShift = 2, KeyAlt = 4;
-
-struct EventArgs {
-    std::uint16_t x = 0;
-    std::uint16_t y = 0;
-    std::uint32_t keys = 0;
-};
-
 class Control;
 
+// What a press event tells its handler: where the left press went down, in screen coordinates.
+// A window drag follows the pointer's moves from there. Other events carry nothing.
+struct Press {
+    int x = 0;
+    int y = 0;
+};
+
 // A handler gets the control that raised the event (from which it reaches the window).
-using Handler = std::function<void(Control &sender, const EventArgs &args)>;
-using HandlerTable = std::map<std::string, Handler>;
+using Handler = std::function<void(Control &sender, Press press)>;
 
 // While the count is above zero no bound handler runs: during creation of a window, and for
 // good once a fatal error report has begun.
@@ -33,7 +27,6 @@ public:
             --s_count;
     }
     static bool open() { return s_count == 0; }
-    static int count() { return s_count; }
 
 private:
     static inline int s_count = 0;

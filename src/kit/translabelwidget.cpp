@@ -18,8 +18,6 @@ TransLabelWidget::TransLabelWidget(const TransLabelSettings &settings, QWidget *
     : PressKeeper<QWidget>(parent)
     , m_text(fromUtf8(settings.text))
     , m_color(settings.textColor)
-    , m_align(alignment(settings.hAlign, settings.vAlign))
-    , m_wordWrap(settings.wordWrap)
     , m_display(singleLine(m_text))
 {
 }
@@ -56,10 +54,6 @@ void TransLabelWidget::paintEvent(QPaintEvent *e)
     QPainter p(this);
     p.setFont(font());
     p.setPen(toQColor(m_color));
-    if (m_wordWrap) {
-        p.drawText(rect(), int(m_align) | Qt::TextWordWrap, m_text);
-        return;
-    }
     // The painter fills a text item's outlines as one path; filling apart glyphs whose pixels
     // cannot meet gives the very same pixels, and keeps each fill small: the rasterizer's cost
     // grows faster than the outline it fills.
@@ -86,13 +80,13 @@ TransLabelWidget::PlacedLine TransLabelWidget::placeLine(const QRect &visible)
         line = &stretch(0, m_display.size());
         ascent = line->ascent;
         descent = line->descent;
-        left = offsetX(line->width);
+        left = (width() - line->width) / 2;
     } else {
         const Pieces &pieces = measuredPieces();
         const qreal scale = pixelSizeOf(font(), this) / ReferencePixelSize;
         ascent = pieces.ascent * scale;
         descent = pieces.descent * scale;
-        const qreal lineLeft = offsetX(pieces.offsets.back() * scale);
+        const qreal lineLeft = (width() - pieces.offsets.back() * scale) / 2;
         // The pieces that reach into the visible part, with a margin for glyphs that reach
         // beyond their advance and for the estimate.
         const qreal margin = 2 * pixelSizeOf(font(), this) + 2;
@@ -108,7 +102,7 @@ TransLabelWidget::PlacedLine TransLabelWidget::placeLine(const QRect &visible)
         // Every stretch sits on the baseline of the whole line.
         ascent = std::max(ascent, line->ascent);
     }
-    const qreal top = offsetY(ascent + descent);
+    const qreal top = (height() - (ascent + descent)) / 2;
     // drawText puts the line where its own fixed-point arithmetic (1/64 pixel, cut toward zero)
     // puts it; the glyph positions are added to that.
     const auto fixed = [](qreal v) { return std::trunc(v * 64) / 64; };
@@ -185,24 +179,6 @@ void TransLabelWidget::drawGroups(QPainter &p, QPointF origin, const std::vector
         for (const GlyphGroup *g : outlined)
             p.drawGlyphRun(origin, glyphRun(*g));
     }
-}
-
-qreal TransLabelWidget::offsetX(qreal lineWidth) const
-{
-    if (m_align & Qt::AlignLeft)
-        return 0;
-    if (m_align & Qt::AlignRight)
-        return width() - lineWidth;
-    return (width() - lineWidth) / 2;
-}
-
-qreal TransLabelWidget::offsetY(qreal lineHeight) const
-{
-    if (m_align & Qt::AlignTop)
-        return 0;
-    if (m_align & Qt::AlignBottom)
-        return height() - lineHeight;
-    return (height() - lineHeight) / 2;
 }
 
 // Where a glyph's outline may reach, around its position. Loading a hinted outline at these

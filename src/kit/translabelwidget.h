@@ -56,8 +56,6 @@ private:
     void groupGlyphs(textline::Run &run, QPointF origin, const QRectF &area, std::vector<GlyphGroup> &groups);
     void drawGroups(QPainter &p, QPointF origin, const std::vector<GlyphGroup> &groups, const QRegion &exposed) const;
 
-    qreal offsetX(qreal lineWidth) const;
-    qreal offsetY(qreal lineHeight) const;
     QRectF outlineBounds(textline::Run &run, qsizetype i);
     textline::ReferenceFont &referenceFor(const QRawFont &font);
     textline::Line &stretch(qsizetype from, qsizetype to);
@@ -68,8 +66,6 @@ private:
     QString m_text;
     ColorValue m_color;
     int m_points = -1;
-    Qt::Alignment m_align;
-    bool m_wordWrap;
 
     // The text as drawn, and what is known of its layout.
     QString m_display;

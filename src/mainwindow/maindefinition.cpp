@@ -21,14 +21,14 @@ Definition build()
         .left = 0, .top = 0, .width = 528, .height = 224,
         .pointer = Pointer::PointingHand,
         .settings = ShapeBoxSettings{},
-        .bindings = {{Event::LeftButtonPressed, StartWindowMove}},
+        .on = {{Event::LeftButtonPressed, &startWindowMove}},
     };
     const ControlDef grip{
         .name = "图片框1", .id = 0x1601001D, .parent = "外形框2",
         .left = 512, .top = 208, .width = 16, .height = 16,
         .pointer = Pointer::SizeDiagonal,
         .settings = PicBoxSettings{.picture = resources::gripPicture()},
-        .bindings = {{Event::LeftButtonPressed, StartWindowResize}},
+        .on = {{Event::LeftButtonPressed, &startWindowResize}},
     };
     const ControlDef panel{
         .name = "分组框1", .id = 0x16010021, .parent = "外形框2",
@@ -46,7 +46,7 @@ Definition build()
         .left = 301, .top = 67, .width = 144, .height = 32,
         .focusable = true,
         .settings = ButtonSettings{.caption = "确认"},
-        .bindings = {{Event::Clicked, OnConfirmClicked}},
+        .on = {{Event::Clicked, &onConfirmClicked}},
     };
     const ControlDef entry{
         .name = "编辑框1", .id = 0x16010025, .parent = "分组框1",
@@ -76,9 +76,8 @@ Definition build()
         .minimisable = true,
         .maximisable = false,
         .escCloses = true,
-        .enterMovesFocus = false,
         .pointer = Pointer::Default,
-        .bindings = {{Event::SizeChanged, OnWindowSizeChanged}},
+        .on = {{Event::SizeChanged, &onWindowSizeChanged}},
         // Creation order.
         .controls = {surface1, surface2, grip, panel, picker, confirmButton, entry, display, caption},
         .stacking = {

@@ -7,11 +7,14 @@ namespace mainwindow {
 inline constexpr std::uint32_t WindowId = 0x52010001;
 inline constexpr std::uint32_t WindowControlId = 0x06010000;
 
-// Names of the handlers that the definition binds.
-inline constexpr const char *OnWindowSizeChanged = "窗口_尺寸被改变";
-inline constexpr const char *OnConfirmClicked = "按钮1_被单击";
-inline constexpr const char *StartWindowMove = "startWindowMove";
-inline constexpr const char *StartWindowResize = "startWindowResize";
+// The four handlers the definition binds (mainwindow.cpp). Each works on the controls of the
+// window of the control that raised the event; the load made sure that window has them all.
+void onWindowSizeChanged(kit::Control &sender, kit::Press);
+void onConfirmClicked(kit::Control &sender, kit::Press);
+// The press handlers of the surface and the grip: the window system's move of the window, and
+// its resize from the bottom-right corner, following the press.
+void startWindowMove(kit::Control &sender, kit::Press press);
+void startWindowResize(kit::Control &sender, kit::Press press);
 
 // The program's one window, 窗口, with its nine controls.
 const kit::Definition &definition();

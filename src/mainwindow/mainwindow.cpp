@@ -73,41 +73,28 @@ void confirm(const Controls &c, const TextCopier &copyText)
     c.透明标签1.setFocus();
 }
 
-void startWindowMove(const Controls &c, const kit::EventArgs &) { c.窗口.beginDrag(kit::DragKind::Move); }
-
-void startWindowResize(const Controls &c, const kit::EventArgs &) { c.窗口.beginDrag(kit::DragKind::ResizeBottomRight); }
-
-kit::HandlerTable MainWindow::handlers()
+void onWindowSizeChanged(kit::Control &sender, kit::Press)
 {
-    // Every handler acts on the resolved controls; none can run before attach() (the kit raises no
-    // event while it builds the window), and a window that failed to attach never starts.
-    auto on = [this](void (*handler)(const Controls &, const kit::EventArgs &)) {
-        return [this, handler](kit::Control &, const kit::EventArgs &args) {
-            if (m_controls)
-                handler(*m_controls, args);
-        };
-    };
-    return {
-        {OnWindowSizeChanged, on([](const Controls &c, const kit::EventArgs &) { layoutWindow(c); })},
-        {OnConfirmClicked, on([](const Controls &c, const kit::EventArgs &) { confirm(c); })},
-        {StartWindowMove, on(startWindowMove)},
-        {StartWindowResize, on(startWindowResize)},
-    };
+    if (const std::optional<Controls> c = Controls::resolve(sender.window()))
+        layoutWindow(*c);
 }
 
-bool MainWindow::attach(kit::Window &window)
+void onConfirmClicked(kit::Control &sender, kit::Press)
 {
-    m_controls.reset();
-    if (std::optional<Controls> resolved = Controls::resolve(window))
-        m_controls.emplace(*resolved);
-    return m_controls.has_value();
+    if (const std::optional<Controls> c = Controls::resolve(sender.window()))
+        confirm(*c);
 }
 
-kit::LoadResult MainWindow::load()
+void startWindowMove(kit::Control &sender, kit::Press press) { sender.window().beginDrag(kit::DragKind::Move, press); }
+
+void startWindowResize(kit::Control &sender, kit::Press press)
 {
-    return kit::Builder(definition(), handlers(), factories(), [this](kit::Window &w) { return attach(w); })
-        .load(WindowId);
+    sender.window().beginDrag(kit::DragKind::ResizeBottomRight, press);
 }
+
+bool recognises(kit::Window &window) { return Controls::resolve(window).has_value(); }
+
+kit::LoadResult load() { return kit::Builder(definition(), factories(), recognises).load(WindowId); }
 
 kit::ControlFactories factories() { return {{kit::Kind::ColorPicker, colorpicker::create}}; }
 

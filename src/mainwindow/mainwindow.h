@@ -25,15 +25,15 @@ struct Controls {
     kit::ColorPicker &颜色选择器1;
     kit::PicBox &图片框1;
 
-    // Looks every control up once; nothing when the window lacks one of them or has it of
-    // another kind.
+    // Looks every control up; nothing when the window lacks one of them or has it of another
+    // kind.
     static std::optional<Controls> resolve(kit::Window &window);
 };
 
 // Fits the display label to the window and sets its font size from the window's height.
 void layoutDisplayLabel(const Controls &c);
 
-// The size-changed handler: surfaces to the window's size, the label, the grip into the corner.
+// What the size-changed handler does: surfaces to the window's size, the label, the grip into the corner.
 void layoutWindow(const Controls &c);
 
 // How the confirm command takes its copy of the entered text; it throws std::bad_alloc when
@@ -44,27 +44,12 @@ using TextCopier = std::function<std::string(const kit::EditBox &)>;
 // is shown while the input panel goes for good.
 void confirm(const Controls &c, const TextCopier &copyText = {});
 
-// The press handlers of the surface and the grip: the window system's move of the window, and
-// its resize from the bottom-right corner.
-void startWindowMove(const Controls &c, const kit::EventArgs &args);
-void startWindowResize(const Controls &c, const kit::EventArgs &args);
+// For the builder (kit::Builder's onBuilt): whether the built window has every control.
+bool recognises(kit::Window &window);
 
-// The main window's behaviour: the four handlers, by the names the definition binds them to,
-// acting on the controls that attach() resolves once the window is built, before any of them
-// can run.
-class MainWindow {
-public:
-    kit::HandlerTable handlers();
-    // For the builder (kit::Builder's onBuilt): false when the built window lacks a control.
-    bool attach(kit::Window &window);
-    const Controls &controls() const { return *m_controls; }
-    // Builds the main window from its definition with these handlers, as start-up does, without
-    // start-up's error report: for tests and benchmarks.
-    kit::LoadResult load();
-
-private:
-    std::optional<Controls> m_controls;
-};
+// Builds the main window from its definition, as start-up does, without start-up's error
+// report: for tests and benchmarks.
+kit::LoadResult load();
 
 // The control kinds the kit has no widget for: the colour picker.
 kit::ControlFactories factories();

@@ -62,16 +62,14 @@ Q_COREAPP_STARTUP_FUNCTION(describeErrorBoxOnceShown)
 int main(int argc, char **argv)
 {
     const std::string_view fault = argc > 1 ? argv[1] : "";
-    mainwindow::MainWindow mainWindow;
 
     if (fault == "unreadable") {
         static const kit::Definition empty;
-        return app::run(argc, argv, app::Program{empty, mainWindow.handlers(), mainwindow::factories(), mainwindow::WindowId});
+        return app::run(argc, argv, app::Program{empty, mainwindow::factories(), mainwindow::WindowId});
     }
     if (fault == "nostartwindow") {
         return app::run(argc, argv,
-                        app::Program{mainwindow::definition(), mainWindow.handlers(), mainwindow::factories(),
-                                     mainwindow::WindowId + 1});
+                        app::Program{mainwindow::definition(), mainwindow::factories(), mainwindow::WindowId + 1});
     }
     if (fault == "creationfails") {
         kit::ControlFactories factories = mainwindow::factories();
@@ -79,7 +77,7 @@ int main(int argc, char **argv)
             return std::unique_ptr<kit::Control>();
         };
         return app::run(argc, argv,
-                        app::Program{mainwindow::definition(), mainWindow.handlers(), factories, mainwindow::WindowId});
+                        app::Program{mainwindow::definition(), factories, mainwindow::WindowId});
     }
     std::fprintf(stderr, "usage: %s unreadable|nostartwindow|creationfails\n", argv[0]);
     return 2;

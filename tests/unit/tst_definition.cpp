@@ -72,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(w->controlId, 0x06010000u);
         QCOMPARE(QSize(w->width, w->height), QSize(528, 166));
         QVERIFY(w->title.empty());
-        QVERIFY(w->centred && w->escCloses && w->minimisable && !w->maximisable && !w->enterMovesFocus);
+        QVERIFY(w->centred && w->escCloses && w->minimisable && !w->maximisable);
     }
 
     void mainControls_data()
@@ -134,7 +134,6 @@ private Q_SLOTS:
         const auto &display = std::get<TransLabelSettings>(of("透明标签1").settings);
         QCOMPARE(QString::fromStdString(display.text), QStringLiteral("透明标签"));
         QCOMPARE(display.textColor, ColorValue(0));
-        QVERIFY(!display.wordWrap);
         const auto &edit = std::get<EditBoxSettings>(of("编辑框1").settings);
         QVERIFY(edit.text.empty());
         QCOMPARE(edit.background, ColorValue(0xFFFFFF));
@@ -143,12 +142,8 @@ private Q_SLOTS:
         QVERIFY(!picker.offerTransparent);
         QCOMPARE(of("外形框2").pointer, Pointer::PointingHand);
         QCOMPARE(of("图片框1").pointer, Pointer::SizeDiagonal);
-        for (const char *surface : {"外形框1", "外形框2"}) {
-            const auto &s = std::get<ShapeBoxSettings>(of(surface).settings);
-            QCOMPARE(s.background, DefaultColor);
-            QCOMPARE(s.fillColor, DefaultColor);
-            QVERIFY(!s.drawLine);
-        }
+        for (const char *surface : {"外形框1", "外形框2"})
+            QCOMPARE(std::get<ShapeBoxSettings>(of(surface).settings).background, DefaultColor);
         QCOMPARE(w.stacking.size(), std::size_t(2));
         QCOMPARE(w.stacking[0].frontToBack, (std::vector<std::string>{"透明标签1", "分组框1", "图片框1"}));
         QCOMPARE(w.stacking[1].frontToBack, (std::vector<std::string>{"标签1", "编辑框1", "按钮1", "颜色选择器1"}));

@@ -65,10 +65,10 @@ QObjectList labelsOf(QObject *o)
 class TestAccessibility : public QObject {
     Q_OBJECT
 
-    MainWindow m_main;
     std::unique_ptr<kit::Window> m_window;
+    std::optional<Controls> m_controls;
 
-    const Controls &c() { return m_main.controls(); }
+    const Controls &c() { return *m_controls; }
     colorpicker::PickerWidget *picker() { return static_cast<colorpicker::PickerWidget *>(c().颜色选择器1.widget()); }
 
     colorpicker::PalettePopup *openPalette()
@@ -95,9 +95,10 @@ private Q_SLOTS:
 
     void init()
     {
-        kit::LoadResult r = m_main.load();
+        kit::LoadResult r = load();
         QCOMPARE(int(r.error), int(kit::LoadError::None));
         m_window = std::move(r.window);
+        m_controls.emplace(*Controls::resolve(*m_window));
         QVERIFY(QTest::qWaitForWindowExposed(m_window->widget()));
         m_window->widget()->activateWindow();
         QTRY_VERIFY(m_window->widget()->isActiveWindow());

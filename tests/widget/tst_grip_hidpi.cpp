@@ -18,8 +18,7 @@ class TestGripHiDpi : public QObject {
 private Q_SLOTS:
     void gripAtTheScreensRatio()
     {
-        MainWindow main;
-        kit::LoadResult r = main.load();
+        kit::LoadResult r = load();
         QVERIFY(r.window);
         QWidget *grip = r.window->find("图片框1")->widget();
         QVERIFY(QTest::qWaitForWindowExposed(r.window->widget()));

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QStyleHints>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,38 +13,6 @@ using namespace kit;
 using testsupport::control;
 
 namespace {
-
-// A window like the program's own in shape: a surface, a group with three controls, a grip
-// beneath the group's right end, and a hidden label on top.
-Definition fixture()
-{
-    WindowDef w = testsupport::window(0x100, {300, 200}, {});
-    w.bindings = {{Event::Created, "record"}, {Event::Moved, "record"}, {Event::SizeChanged, "record"}};
-    ControlDef s = control("s", 1, "w", {0, 0, 300, 200}, ShapeBoxSettings{});
-    s.bindings = {{Event::LeftButtonPressed, "record"}, {Event::DoubleClicked, "record"}};
-    s.pointer = Pointer::PointingHand;
-    PicBoxSettings pic;
-    pic.picture = resources::gripPicture();
-    ControlDef p = control("p", 2, "s", {284, 184, 16, 16}, pic);
-    p.bindings = {{Event::LeftButtonPressed, "record"}, {Event::DoubleClicked, "record"}};
-    ControlDef g = control("g", 3, "s", {10, 20, 290, 175}, GroupBoxSettings{"caption", 0xFF0000});
-    ControlDef b = control("b", 4, "g", {10, 30, 80, 30}, ButtonSettings{"OK"});
-    b.focusable = true;
-    b.bindings = {{Event::Clicked, "record"}, {Event::LeftButtonPressed, "record"}};
-    ControlDef e = control("e", 5, "g", {100, 30, 100, 30}, EditBoxSettings{});
-    e.focusable = true;
-    ControlDef l = control("l", 6, "g", {10, 80, 80, 30}, LabelSettings{"label"});
-    l.bindings = {{Event::LeftButtonPressed, "record"}};
-    ControlDef e2 = control("e2", 7, "g", {100, 80, 100, 30}, EditBoxSettings{});
-    e2.focusable = true;
-    e2.focusOrder = -1; // first in the cycle despite being created last
-    ControlDef t = control("t", 8, "s", {0, 40, 300, 100}, TransLabelSettings{"text"});
-    t.visible = false;
-    t.bindings = {{Event::LeftButtonPressed, "record"}};
-    w.controls = {s, p, g, b, e, l, e2, t};
-    w.stacking = {{"s", {"t", "g", "p"}}};
-    return Definition{{w}};
-}
 
 const char *eventName(Event e)
 {
@@ -66,45 +33,56 @@ const char *eventName(Event e)
 class TestKit : public QObject {
     Q_OBJECT
 
-    Definition m_def = fixture();
+    Definition m_def;
     std::unique_ptr<Window> m_window;
     QStringList m_log; // "control:event"
-    std::vector<EventArgs> m_args;
+    std::vector<Press> m_presses;
     std::vector<bool> m_shownAtEvent;
 
-    // One recording handler per event kind, so the log names the event; the fixture's bindings
-    // are renamed to match.
-    HandlerTable recordingTable()
+    // Bindings of the events to a handler that records them.
+    std::vector<Binding> recorded(std::initializer_list<Event> events)
     {
-        HandlerTable table;
-        // One handler per event kind so the log names the event.
-        for (Event e : {Event::Created, Event::Moved, Event::SizeChanged, Event::Clicked, Event::LeftButtonPressed,
-                        Event::DoubleClicked}) {
-            const std::string name = std::string("record.") + eventName(e);
-            table[name] = [this, e](Control &sender, const EventArgs &args) {
-                m_log << QString::fromStdString(sender.name()) + QLatin1Char(':') + QLatin1String(eventName(e));
-                m_args.push_back(args);
-                m_shownAtEvent.push_back(sender.window().widget()->isVisible());
-            };
-        }
-        return table;
+        std::vector<Binding> bindings;
+        for (Event e : events)
+            bindings.push_back({e, [this, e](Control &sender, Press press) {
+                                    m_log << QString::fromStdString(sender.name()) + QLatin1Char(':')
+                                            + QLatin1String(eventName(e));
+                                    m_presses.push_back(press);
+                                    m_shownAtEvent.push_back(sender.window().widget()->isVisible());
+                                }});
+        return bindings;
     }
 
-    static void renameBindings(Definition &def)
+    // A window like the program's own in shape: a surface, a group with three controls, a grip
+    // beneath the group's right end, and a hidden label on top.
+    Definition fixture()
     {
-        for (auto &w : def.windows) {
-            for (auto &b : w.bindings)
-                b.handler = std::string("record.") + eventName(b.event);
-            for (auto &c : w.controls)
-                for (auto &b : c.bindings)
-                    b.handler = std::string("record.") + eventName(b.event);
-        }
-    }
-
-    LoadResult load(Definition &def)
-    {
-        renameBindings(def);
-        return Builder(def, recordingTable()).load(0x100);
+        WindowDef w = testsupport::window(0x100, {300, 200}, {});
+        w.on = recorded({Event::Created, Event::Moved, Event::SizeChanged});
+        ControlDef s = control("s", 1, "w", {0, 0, 300, 200}, ShapeBoxSettings{});
+        s.on = recorded({Event::LeftButtonPressed, Event::DoubleClicked});
+        s.pointer = Pointer::PointingHand;
+        PicBoxSettings pic;
+        pic.picture = resources::gripPicture();
+        ControlDef p = control("p", 2, "s", {284, 184, 16, 16}, pic);
+        p.on = recorded({Event::LeftButtonPressed, Event::DoubleClicked});
+        ControlDef g = control("g", 3, "s", {10, 20, 290, 175}, GroupBoxSettings{"caption", 0xFF0000});
+        ControlDef b = control("b", 4, "g", {10, 30, 80, 30}, ButtonSettings{"OK"});
+        b.focusable = true;
+        b.on = recorded({Event::Clicked, Event::LeftButtonPressed});
+        ControlDef e = control("e", 5, "g", {100, 30, 100, 30}, EditBoxSettings{});
+        e.focusable = true;
+        ControlDef l = control("l", 6, "g", {10, 80, 80, 30}, LabelSettings{"label"});
+        l.on = recorded({Event::LeftButtonPressed});
+        ControlDef e2 = control("e2", 7, "g", {100, 80, 100, 30}, EditBoxSettings{});
+        e2.focusable = true;
+        e2.focusOrder = -1; // first in the cycle despite being created last
+        ControlDef t = control("t", 8, "s", {0, 40, 300, 100}, TransLabelSettings{"text"});
+        t.visible = false;
+        t.on = recorded({Event::LeftButtonPressed});
+        w.controls = {s, p, g, b, e, l, e2, t};
+        w.stacking = {{"s", {"t", "g", "p"}}};
+        return Definition{{w}};
     }
 
     QWindow *handle() { return m_window->widget()->windowHandle(); }
@@ -114,10 +92,10 @@ private Q_SLOTS:
     void init()
     {
         m_log.clear();
-        m_args.clear();
+        m_presses.clear();
         m_shownAtEvent.clear();
         m_def = fixture();
-        LoadResult r = load(m_def);
+        LoadResult r = Builder(m_def).load(0x100);
         QCOMPARE(int(r.error), int(LoadError::None));
         m_window = std::move(r.window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window->widget()));
@@ -202,28 +180,33 @@ private Q_SLOTS:
         QCOMPARE(m_log.join(QLatin1Char(',')), expected.isEmpty() ? QString() : expected);
     }
 
-    void pressArguments_data()
+    // A press with modifier keys held is a press like any other; its handler learns where on
+    // the screen it went down, also when it was passed through the group box.
+    void pressPosition_data()
     {
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<uint>("keys");
-        QTest::newRow("plain") << 0 << 0u;
-        QTest::newRow("ctrl") << int(Qt::ControlModifier) << 1u;
-        QTest::newRow("shift") << int(Qt::ShiftModifier) << 2u;
-        QTest::newRow("alt") << int(Qt::AltModifier) << 4u;
-        QTest::newRow("all") << int(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier) << 7u;
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("surface") << 0 << QPoint(5, 7) << "s:pressed";
+        QTest::newRow("grip through the group") << 0 << QPoint(290, 193) << "p:pressed";
+        QTest::newRow("ctrl") << int(Qt::ControlModifier) << QPoint(290, 193) << "p:pressed";
+        QTest::newRow("shift") << int(Qt::ShiftModifier) << QPoint(290, 193) << "p:pressed";
+        QTest::newRow("alt") << int(Qt::AltModifier) << QPoint(290, 193) << "p:pressed";
+        QTest::newRow("all") << int(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier) << QPoint(290, 193)
+                             << "p:pressed";
     }
-    void pressArguments()
+    void pressPosition()
     {
         QFETCH(int, modifiers);
+        QFETCH(QPoint, pos);
+        QFETCH(QString, expected);
         m_log.clear();
-        m_args.clear();
-        // Through the group box onto the grip: coordinates are the grip's own.
-        QTest::mousePress(handle(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), QPoint(290, 193));
-        QTest::mouseRelease(handle(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), QPoint(290, 193));
-        QCOMPARE(m_log, QStringList{"p:pressed"});
-        QCOMPARE(int(m_args[0].x), 6);
-        QCOMPARE(int(m_args[0].y), 9);
-        QTEST(m_args[0].keys, "keys");
+        m_presses.clear();
+        QTest::mousePress(handle(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), pos);
+        QTest::mouseRelease(handle(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), pos);
+        QCOMPARE(m_log, QStringList{expected});
+        const QPoint global = m_window->widget()->mapToGlobal(pos);
+        QCOMPARE(QPoint(m_presses[0].x, m_presses[0].y), global);
     }
 
     void otherButtonsRaiseNothing()
@@ -242,7 +225,6 @@ private Q_SLOTS:
         QTest::mouseDClick(handle(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(m_log, (QStringList{"s:pressed", "s:double"}));
         m_log.clear();
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         QTest::mouseDClick(handle(), Qt::LeftButton, {}, QPoint(290, 190)); // grip through the group
         QCOMPARE(m_log, (QStringList{"p:pressed", "p:double"}));
     }
@@ -294,22 +276,6 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), widgetOf("e"));
         QTest::keyClick(widgetOf("b"), Qt::Key_Space);
         QCOMPARE(m_log, QStringList{"b:clicked"});
-    }
-
-    // A window that asks for it moves the focus with Enter, as Tab does, and still presses nothing.
-    void enterMovesTheFocusWhereDefined()
-    {
-        Definition def = fixture();
-        def.windows[0].enterMovesFocus = true;
-        LoadResult r = load(def);
-        QVERIFY(r.window);
-        QVERIFY(QTest::qWaitForWindowActive(r.window->widget()));
-        QWidget *button = r.window->find("b")->widget();
-        button->setFocus();
-        m_log.clear();
-        QTest::keyClick(button, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), r.window->find("e")->widget());
-        QCOMPARE(m_log, QStringList());
     }
 
     void escClosesFromAnyControl_data()
@@ -381,7 +347,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("breakWhat");
         QTest::addColumn<int>("error");
         QTest::newRow("no such window") << 0 << int(LoadError::WindowMissing);
-        QTest::newRow("unknown handler") << 1 << int(LoadError::CreationFailed);
         QTest::newRow("undecodable picture") << 2 << int(LoadError::CreationFailed);
         QTest::newRow("kind without a widget") << 3 << int(LoadError::CreationFailed);
     }
@@ -389,19 +354,17 @@ private Q_SLOTS:
     {
         QFETCH(int, breakWhat);
         Definition def = fixture();
-        renameBindings(def);
         static const unsigned char junk[] = {1, 2, 3};
         std::uint32_t id = 0x100;
         switch (breakWhat) {
         case 0: id = 0x555; break;
-        case 1: def.windows[0].controls[0].bindings.push_back({Event::Clicked, "missing"}); break;
         case 2: std::get<PicBoxSettings>(def.windows[0].controls[1].settings).picture = junk; break;
         case 3:
             def.windows[0].controls.push_back(
                 control("c", 99, "g", {0, 0, 10, 10}, ColorPickerSettings{}));
             break;
         }
-        LoadResult r = Builder(def, recordingTable()).load(id);
+        LoadResult r = Builder(def).load(id);
         QTEST(int(r.error), "error");
         QVERIFY(!r.window);
         QVERIFY(EventGate::open());

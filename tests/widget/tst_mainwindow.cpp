@@ -33,10 +33,10 @@ int count(const QImage &img, const QRect &r, QColor c)
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    MainWindow m_main;
     std::unique_ptr<kit::Window> m_window;
+    std::optional<Controls> m_controls;
 
-    const Controls &c() { return m_main.controls(); }
+    const Controls &c() { return *m_controls; }
 
     void resizeWindow(int w, int h)
     {
@@ -64,12 +64,17 @@ private Q_SLOTS:
 
     void init()
     {
-        kit::LoadResult r = m_main.load();
+        kit::LoadResult r = load();
         QCOMPARE(int(r.error), int(kit::LoadError::None));
         m_window = std::move(r.window);
+        m_controls.emplace(*Controls::resolve(*m_window));
         QVERIFY(QTest::qWaitForWindowExposed(m_window->widget()));
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_controls.reset();
+        m_window.reset();
+    }
 
     void initialLayout()
     {

@@ -42,14 +42,14 @@ QByteArray configFile()
 
 // A window with the picker and a button beside it, the two things a click outside the open
 // palette is most likely to land on.
-kit::Definition fixture()
+kit::Definition fixture(kit::Handler colourChanged = {}, kit::Handler clicked = {})
 {
     kit::ControlDef picker = testsupport::control("picker", 1, "w", {20, 20, 56, 24}, kit::ColorPickerSettings{rgb(0, 0, 0)});
     picker.focusable = true;
-    picker.bindings = {{kit::Event::ColorChanged, "colour"}};
+    picker.on = {{kit::Event::ColorChanged, colourChanged}};
     kit::ControlDef button = testsupport::control("button", 2, "w", {100, 20, 80, 30}, kit::ButtonSettings{"确认"});
     button.focusable = true;
-    button.bindings = {{kit::Event::Clicked, "clicked"}};
+    button.on = {{kit::Event::Clicked, clicked}};
     return kit::Definition{{testsupport::window(0x200, {300, 120}, {picker, button})}};
 }
 
@@ -123,10 +123,7 @@ private Q_SLOTS:
     {
         kit::Definition def = fixture();
         std::get<kit::ColorPickerSettings>(def.windows[0].controls[0].settings).offerTransparent = true;
-        const kit::LoadResult r = kit::Builder(def, {{"colour", [](kit::Control &, const kit::EventArgs &) {}},
-                                                     {"clicked", [](kit::Control &, const kit::EventArgs &) {}}},
-                                               {{kit::Kind::ColorPicker, colorpicker::create}})
-                                      .load(0x200);
+        const kit::LoadResult r = kit::Builder(def, {{kit::Kind::ColorPicker, colorpicker::create}}).load(0x200);
         QCOMPARE(int(r.error), int(kit::LoadError::CreationFailed));
     }
 
@@ -134,11 +131,8 @@ private Q_SLOTS:
     {
         m_changed = 0;
         m_clicked = 0;
-        kit::HandlerTable handlers{
-            {"colour", [this](kit::Control &, const kit::EventArgs &) { ++m_changed; }},
-            {"clicked", [this](kit::Control &, const kit::EventArgs &) { ++m_clicked; }},
-        };
-        kit::LoadResult r = kit::Builder(m_def, handlers, {{kit::Kind::ColorPicker, colorpicker::create}}).load(0x200);
+        m_def = fixture([this](kit::Control &, kit::Press) { ++m_changed; }, [this](kit::Control &, kit::Press) { ++m_clicked; });
+        kit::LoadResult r = kit::Builder(m_def, {{kit::Kind::ColorPicker, colorpicker::create}}).load(0x200);
         QVERIFY2(r.window, r.detail.c_str());
         m_window = std::move(r.window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window->widget()));
