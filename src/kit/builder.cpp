@@ -59,7 +59,7 @@ std::unique_ptr<Control> Builder::create(const ControlDef &def, Window &window, 
 {
     auto it = m_factories.find(def.kind());
     if (it == m_factories.end() || !it->second)
-        throw std::runtime_error(std::string("no control of kind ") + kindName(def.kind()));
+        throw std::runtime_error(def.name + " is of a kind the kit has no widget for");
     std::unique_ptr<Control> control = it->second(def, window, parent);
     if (!control || !control->widget())
         throw std::runtime_error(def.name + " was not created");

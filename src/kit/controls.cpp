@@ -167,7 +167,7 @@ protected:
     }
 
 private:
-    // The topmost visible sibling beneath the box at this point, or its child there.
+    // The topmost visible sibling beneath the box at this point.
     QWidget *beneath(QPoint pos) const
     {
         const QPoint inParent = mapToParent(pos);
@@ -179,10 +179,7 @@ private:
             if (w && !w->isHidden() && w->geometry().contains(inParent))
                 found = w;
         }
-        if (!found)
-            return nullptr;
-        QWidget *child = found->childAt(found->mapFromParent(inParent));
-        return child ? child : found;
+        return found;
     }
 
     // Sends the event on to the widget, as if it had gone there; false where there is none.
@@ -344,7 +341,7 @@ Label::Label(const ControlDef &def, Window &window, QWidget *parent)
     auto *label = new LabelWidget(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(fromUtf8(s.text));
-    label->setAlignment(alignment(s.hAlign, s.vAlign));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setAutoFillBackground(true);
     setColorRole(label, QPalette::Window, s.background);
     setColorRole(label, QPalette::WindowText, s.textColor);

@@ -19,14 +19,6 @@ inline std::string toUtf8(const QString &s)
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-inline Qt::Alignment alignment(HAlign h, VAlign v)
-{
-    Qt::Alignment a;
-    a |= h == HAlign::Left ? Qt::AlignLeft : h == HAlign::Right ? Qt::AlignRight : Qt::AlignHCenter;
-    a |= v == VAlign::Top ? Qt::AlignTop : v == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
-    return a;
-}
-
 // A surface that keeps every press it gets, so none travels on to the control beneath.
 template <class Base> class PressKeeper : public Base {
 public:

@@ -4,22 +4,6 @@
 
 namespace kit {
 
-const char *kindName(Kind kind)
-{
-    switch (kind) {
-    case Kind::Window: return "window";
-    case Kind::ShapeBox: return "ShapeBox";
-    case Kind::TransLabel: return "TransLabel";
-    case Kind::PicBox: return "PicBox";
-    case Kind::EditBox: return "EditBox";
-    case Kind::GroupBox: return "GroupBox";
-    case Kind::Label: return "Label";
-    case Kind::Button: return "Button";
-    case Kind::ColorPicker: return "ColorPicker";
-    }
-    return "?";
-}
-
 namespace {
 
 std::string checkWindow(const WindowDef &w, std::set<std::uint32_t> &ids)

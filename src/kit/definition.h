@@ -16,7 +16,7 @@ namespace kit {
 // 0x00BBGGRR; the top byte is 0 for an ordinary colour.
 using ColorValue = std::uint32_t;
 
-// As a background: the system's face colour. As a shape fill: no fill.
+// As a background: the system's face colour.
 inline constexpr ColorValue DefaultColor = 0xFF000000u;
 
 constexpr ColorValue rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
@@ -29,8 +29,6 @@ constexpr std::uint8_t blueOf(ColorValue c) { return (c >> 16) & 0xFF; }
 
 enum class Kind { Window, ShapeBox, TransLabel, PicBox, EditBox, GroupBox, Label, Button, ColorPicker };
 
-const char *kindName(Kind kind);
-
 enum class Pointer { Default, PointingHand, SizeDiagonal };
 
 enum class Event {
@@ -42,9 +40,6 @@ enum class Event {
     DoubleClicked,
     ColorChanged,
 };
-
-enum class HAlign { Left, Centre, Right };
-enum class VAlign { Top, Centre, Bottom };
 
 // The settings of each kind. The kind of a control follows from the type of its settings, so a
 // definition cannot pair a kind with another kind's settings.
@@ -82,13 +77,12 @@ struct GroupBoxSettings {
     ColorValue background = DefaultColor;
 };
 
+// One line of text, left-aligned and centred vertically, on its background.
 struct LabelSettings {
     static constexpr Kind kind = Kind::Label;
     std::string text;
     ColorValue textColor = 0x000000;
     ColorValue background = DefaultColor;
-    HAlign hAlign = HAlign::Left;
-    VAlign vAlign = VAlign::Centre;
 };
 
 struct ButtonSettings {
