@@ -65,6 +65,7 @@ class TestKit : public QObject {
         PicBoxSettings pic;
         pic.picture = resources::gripPicture();
         ControlDef p = control("p", 2, "s", {284, 184, 16, 16}, pic);
+        p.pointer = Pointer::SizeDiagonal;
         p.on = recorded({Event::LeftButtonPressed, Event::DoubleClicked});
         ControlDef g = control("g", 3, "s", {10, 20, 290, 175}, GroupBoxSettings{"caption", 0xFF0000});
         ControlDef b = control("b", 4, "g", {10, 30, 80, 30}, ButtonSettings{"OK"});
@@ -207,6 +208,15 @@ private Q_SLOTS:
         QCOMPARE(m_log, QStringList{expected});
         const QPoint global = m_window->widget()->mapToGlobal(pos);
         QCOMPARE(QPoint(m_presses[0].x, m_presses[0].y), global);
+    }
+
+    // Over the group box the pointer is that of what lies beneath it.
+    void pointerOverTheGroup()
+    {
+        QTest::mouseMove(handle(), QPoint(290, 190)); // the grip
+        QCOMPARE(widgetOf("g")->cursor().shape(), Qt::SizeFDiagCursor);
+        QTest::mouseMove(handle(), QPoint(250, 150)); // the surface
+        QCOMPARE(widgetOf("g")->cursor().shape(), Qt::PointingHandCursor);
     }
 
     void otherButtonsRaiseNothing()
