@@ -45,16 +45,16 @@ class ShapeBoxWidget : public PressKeeper<QWidget> {
 public:
     ShapeBoxWidget(const ShapeBoxSettings &s, QWidget *parent)
         : PressKeeper<QWidget>(parent)
-        , m_background(toQColor(s.background))
+        , m_background(s.background)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
-    void paintEvent(QPaintEvent *e) override { QPainter(this).fillRect(e->rect(), m_background); }
+    void paintEvent(QPaintEvent *e) override { QPainter(this).fillRect(e->rect(), toQColor(m_background)); }
 
 private:
-    QColor m_background;
+    ColorValue m_background;
 };
 
 class PicBoxWidget : public PressKeeper<QWidget>, public AccessibleKind {

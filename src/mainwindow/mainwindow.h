@@ -33,7 +33,8 @@ struct Controls {
 // Fits the display label to the window and sets its font size from the window's height.
 void layoutDisplayLabel(const Controls &c);
 
-// What the size-changed handler does: surfaces to the window's size, the label, the grip into the corner.
+// What the size-changed handler does: surfaces to the window's size, the label, the grip into
+// the corner.
 void layoutWindow(const Controls &c);
 
 // How the confirm command takes its copy of the entered text; it throws std::bad_alloc when

@@ -131,7 +131,8 @@ private Q_SLOTS:
     {
         m_changed = 0;
         m_clicked = 0;
-        m_def = fixture([this](kit::Control &, kit::Press) { ++m_changed; }, [this](kit::Control &, kit::Press) { ++m_clicked; });
+        m_def = fixture([this](kit::Control &, kit::Press) { ++m_changed; },
+                        [this](kit::Control &, kit::Press) { ++m_clicked; });
         kit::LoadResult r = kit::Builder(m_def, {{kit::Kind::ColorPicker, colorpicker::create}}).load(0x200);
         QVERIFY2(r.window, r.detail.c_str());
         m_window = std::move(r.window);
