@@ -255,10 +255,7 @@ private:
     bool m_trimming = false;
 };
 
-class LabelWidget : public PressKeeper<QLabel> {
-public:
-    using PressKeeper<QLabel>::PressKeeper;
-};
+using LabelWidget = PressKeeper<QLabel>;
 
 } // namespace
 
