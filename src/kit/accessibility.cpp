@@ -5,6 +5,7 @@
 #include "window.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,7 +164,17 @@ void installAccessibility()
 
 void describeForAccessibility(Window &window)
 {
+    // A window without a title is named after the program, so that a screen reader has
+    // something to say when it is activated; its title stays as it is.
+    if (QWidget *top = window.widget(); top && top->windowTitle().isEmpty() && top->accessibleName().isEmpty())
+        top->setAccessibleName(QCoreApplication::applicationName());
+
     forEachControl(window, [](Control &c) {
+        if (c.kind() == Kind::GroupBox) {
+            auto *box = qobject_cast<QGroupBox *>(c.widget());
+            if (box && box->accessibleName().isEmpty())
+                box->setAccessibleName(captionName(box->title()));
+        }
         if (c.kind() == Kind::EditBox && c.parent() && c.parent()->kind() == Kind::GroupBox) {
             auto *box = qobject_cast<QGroupBox *>(c.parent()->widget());
             if (box && c.widget() && c.widget()->accessibleName().isEmpty())
