@@ -18,6 +18,7 @@ TransLabelWidget::TransLabelWidget(const TransLabelSettings &settings, QWidget *
     : PressKeeper<QWidget>(parent)
     , m_text(fromUtf8(settings.text))
     , m_color(settings.textColor)
+    , m_defaultColor(settings.textColor)
     , m_align(alignment(settings.hAlign, settings.vAlign))
     , m_wordWrap(settings.wordWrap)
     , m_display(singleLine(m_text))
@@ -39,6 +40,16 @@ void TransLabelWidget::setColor(ColorValue color)
     update();
 }
 
+// The label's own default colour is drawn in the theme's text colour where it would not stand out
+// from the face beneath (black on a dark theme); any other colour was chosen and is drawn as it is.
+QColor TransLabelWidget::drawnColor() const
+{
+    const QColor color = toQColor(m_color);
+    if (m_color != m_defaultColor)
+        return color;
+    return readableTextColor(color, faceColor(), {QApplication::palette().color(QPalette::Active, QPalette::WindowText)});
+}
+
 void TransLabelWidget::setPoints(int points)
 {
     m_points = std::max(points, 0);
@@ -55,7 +66,7 @@ void TransLabelWidget::paintEvent(QPaintEvent *e)
         return;
     QPainter p(this);
     p.setFont(font());
-    p.setPen(toQColor(m_color));
+    p.setPen(drawnColor());
     if (m_wordWrap) {
         p.drawText(rect(), int(m_align) | Qt::TextWordWrap, m_text);
         return;
