@@ -14,7 +14,13 @@ BIGTEXT_RUN_PACKAGES=(qt6-qpa-plugins fontconfig fonts-wqy-microhei)
 # so that the tests see a bus daemon that the program would wrongly autolaunch.
 BIGTEXT_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils xdotool imagemagick dbus-x11
     # the accessibility bus and a client of it, as a screen reader sees the program
-    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0)
+    dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
+    # the screen reader Orca with its speech server, as a user of it runs the program
+    orca speech-dispatcher
+    # Chinese input: fcitx5 with pinyin and its Qt 6 frontend
+    fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
+    # a dark desktop: Qt's gtk3 platform theme (GTK's Adwaita dark is built into GTK)
+    qt6-gtk-platformtheme)
 # To build the Debian package: CPack reads the program's shared libraries with file and
 # dpkg-shlibdeps.
 BIGTEXT_PACKAGING_PACKAGES=(dpkg-dev file)

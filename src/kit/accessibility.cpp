@@ -5,6 +5,7 @@
 #include "window.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,9 +151,18 @@ void installAccessibility()
 
 void describeForAccessibility(Window &window)
 {
+    // A window without a title is named after the program, so that a screen reader has
+    // something to say when it is activated; its title stays as it is.
+    if (QWidget *top = window.widget(); top && top->windowTitle().isEmpty() && top->accessibleName().isEmpty())
+        top->setAccessibleName(QCoreApplication::applicationName());
+
     for (const auto &c : window.controls()) {
         QWidget *w = c->widget();
-        if (c->kind() == Kind::EditBox) {
+        if (c->kind() == Kind::GroupBox) {
+            auto *box = qobject_cast<QGroupBox *>(w);
+            if (box && box->accessibleName().isEmpty())
+                box->setAccessibleName(captionName(box->title()));
+        } else if (c->kind() == Kind::EditBox) {
             auto *box = qobject_cast<QGroupBox *>(w->parentWidget());
             if (box && w->accessibleName().isEmpty())
                 w->setAccessibleName(captionName(box->title()));

@@ -26,8 +26,9 @@ inline constexpr const char *GripName = "调整窗口大小";
 // Installs the interface factory for the kit's own kinds; later calls do nothing.
 void installAccessibility();
 
-// Ties the controls of a built window together for assistive technology: an edit box inside a
-// group box is named by the group's caption, and a label is the label of the focusable control
+// Ties the controls of a built window together for assistive technology: a window without a
+// title is named after the program, a group box by its caption without the blank it may start
+// with, an edit box inside a group box by the same caption, and a label is the label of the focusable control
 // that follows it on its right in the same row.
 void describeForAccessibility(Window &window);
 

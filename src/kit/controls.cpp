@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -31,6 +32,39 @@ QColor toQColor(ColorValue value)
 }
 
 ColorValue fromQColor(const QColor &color) { return rgb(color.red(), color.green(), color.blue()); }
+
+namespace {
+
+double relativeLuminance(const QColor &c)
+{
+    auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * linear(rgb.red()) + 0.7152 * linear(rgb.green()) + 0.0722 * linear(rgb.blue());
+}
+
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableTextColor(const QColor &wanted, const QColor &background, std::initializer_list<QColor> candidates)
+{
+    if (contrastRatio(wanted, background) >= MinTextContrast)
+        return wanted;
+    for (const QColor &c : candidates)
+        if (c.isValid() && contrastRatio(c, background) >= MinTextContrast)
+            return c;
+    // One of the two always reaches 4.5:1.
+    const QColor black(Qt::black), white(Qt::white);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+}
 
 namespace {
 
@@ -111,9 +145,13 @@ private:
 // release that follow it, go to that sibling instead, and so does the pointer's shape.
 class GroupBoxWidget : public QGroupBox {
 public:
+    // A caption colour that would not stand out from the background (a dark theme's face) gives
+    // way to the theme's link colour, or else its text colour.
     GroupBoxWidget(const QString &caption, QColor captionColor, QColor background, QWidget *parent)
         : QGroupBox(caption, parent)
-        , m_captionColor(captionColor)
+        , m_captionColor(readableTextColor(captionColor, background,
+                                           {QApplication::palette().color(QPalette::Active, QPalette::Link),
+                                            QApplication::palette().color(QPalette::Active, QPalette::WindowText)}))
         , m_background(background)
     {
         setMouseTracking(true);
@@ -341,7 +379,12 @@ Label::Label(const ControlDef &def, Window &window, QWidget *parent)
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setAutoFillBackground(true);
     setColorRole(label, QPalette::Window, s.background);
-    setColorRole(label, QPalette::WindowText, s.textColor);
+    // A text colour that would not stand out from the background gives way to the theme's.
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText,
+                 readableTextColor(toQColor(s.textColor), toQColor(s.background),
+                                   {QApplication::palette().color(QPalette::Active, QPalette::WindowText)}));
+    label->setPalette(pal);
     setWidget(label);
 }
 

@@ -8,12 +8,25 @@
 #include <QFont>
 #include <QImage>
 
+#include <initializer_list>
+
 namespace kit {
 
 // The system's face colour, and a colour value as Qt sees it (the default colour gives the face).
 QColor faceColor();
 QColor toQColor(ColorValue value);
 ColorValue fromQColor(const QColor &color);
+
+// The contrast ratio between two opaque colours as WCAG 2 defines it: from 1 (the same
+// luminance) to 21 (black on white).
+double contrastRatio(const QColor &a, const QColor &b);
+// The least contrast a text keeps against what lies beneath it.
+inline constexpr double MinTextContrast = 4.5;
+// The colour a text fixed in the wanted colour is drawn in over the background: the wanted colour
+// itself where it keeps MinTextContrast (as in the default look), otherwise the first of the
+// theme's candidates that does (a dark theme's light text colour), otherwise black or white,
+// whichever stands out more.
+QColor readableTextColor(const QColor &wanted, const QColor &background, std::initializer_list<QColor> candidates);
 
 class ShapeBox : public Control {
 public:

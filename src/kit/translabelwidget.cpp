@@ -18,6 +18,7 @@ TransLabelWidget::TransLabelWidget(const TransLabelSettings &settings, QWidget *
     : PressKeeper<QWidget>(parent)
     , m_text(fromUtf8(settings.text))
     , m_color(settings.textColor)
+    , m_defaultColor(settings.textColor)
     , m_display(singleLine(m_text))
 {
 }
@@ -37,6 +38,16 @@ void TransLabelWidget::setColor(ColorValue color)
     update();
 }
 
+// The label's own default colour is drawn in the theme's text colour where it would not stand out
+// from the face beneath (black on a dark theme); any other colour was chosen and is drawn as it is.
+QColor TransLabelWidget::drawnColor() const
+{
+    const QColor color = toQColor(m_color);
+    if (m_color != m_defaultColor)
+        return color;
+    return readableTextColor(color, faceColor(), {QApplication::palette().color(QPalette::Active, QPalette::WindowText)});
+}
+
 void TransLabelWidget::setPoints(int points)
 {
     m_points = std::max(points, 0);
@@ -53,7 +64,7 @@ void TransLabelWidget::paintEvent(QPaintEvent *e)
         return;
     QPainter p(this);
     p.setFont(font());
-    p.setPen(toQColor(m_color));
+    p.setPen(drawnColor());
     // The painter fills a text item's outlines as one path; filling apart glyphs whose pixels
     // cannot meet gives the very same pixels, and keeps each fill small: the rasterizer's cost
     // grows faster than the outline it fills.

@@ -23,6 +23,8 @@ public:
     const QString &text() const { return m_text; }
     void setText(const QString &text);
     ColorValue color() const { return m_color; }
+    // What the text is drawn in.
+    QColor drawnColor() const;
     void setColor(ColorValue color);
     // Points, 0 for the font's default height; -1 while no size has been set.
     int points() const { return m_points; }
@@ -65,6 +67,7 @@ private:
 
     QString m_text;
     ColorValue m_color;
+    ColorValue m_defaultColor;
     int m_points = -1;
 
     // The text as drawn, and what is known of its layout.

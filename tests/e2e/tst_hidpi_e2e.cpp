@@ -1,7 +1,7 @@
 // The program on a high-density screen: a private 3840 x 2160 virtual X server without a window
 // manager, the program at device pixel ratio 2 (QT_SCALE_FACTOR=2). The window keeps its logical
 // size and centring in device pixels, the grip shows every pixel of its 32 x 32 source, and the
-// palette opens right under the picker.
+// palette opens right under the picker, on a click and on Alt+Down.
 
 #include "appprocess.h"
 #include "toplevel.h"
@@ -139,6 +139,12 @@ void HiDpiE2E::windowGripAndPaletteAtRatio2()
             redPixels += shown.pixel(red + QPoint(dx, dy)) == qRgb(255, 0, 0);
     QCOMPARE(redPixels, 20 * 20);
 
+    input.tapKey("Escape");
+    QTRY_VERIFY_WITH_TIMEOUT(screen(paletteArea).pixel(cellCentre(12)) != qRgb(255, 0, 0), 5000);
+
+    // Alt+Down on the focused picker opens it in the same place.
+    input.tapKey("Down", Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(screen(paletteArea).pixel(cellCentre(12)), qRgb(255, 0, 0), 5000);
     input.tapKey("Escape");
     QTRY_VERIFY_WITH_TIMEOUT(screen(paletteArea).pixel(cellCentre(12)) != qRgb(255, 0, 0), 5000);
     input.tapKey("Escape");

@@ -246,7 +246,7 @@ private Q_SLOTS:
     void surfaceDragMovesByTheVector();
     void gripDragGrowsByTheVector_data();
     void gripDragGrowsByTheVector();
-    void escapeEndsTheProgram();
+    void altDownOpensThePaletteEscapeEnds();
     void refusedMoveDoesNoHarm();
 
 private:
@@ -443,8 +443,28 @@ void WaylandE2E::gripDragGrowsByTheVector()
     checkEscape();
 }
 
-void WaylandE2E::escapeEndsTheProgram()
+// The focused picker opens its palette on Alt+Down here too, right under it; Esc closes the
+// palette, and a second Esc ends the program.
+void WaylandE2E::altDownOpensThePaletteEscapeEnds()
 {
+    XInput &input = m_compositor->input();
+    const QRect below(geometry().topLeft() + mainWindow().picker.bottomLeft() + QPoint(0, 1), QSize(140, 110));
+    auto redPixels = [&] {
+        return countPixels(m_compositor->screen(below), QRect(QPoint(0, 0), below.size()),
+                           [](QRgb c) { return qRed(c) > 240 && qGreen(c) < 16 && qBlue(c) < 16; });
+    };
+    QCOMPARE(redPixels(), 0);
+    // Held until the palette shows, as a hand holds a key: the compositor grants a pop-up only
+    // to the latest press, and a release sent along with it would come first.
+    input.holdModifiers(Qt::AltModifier);
+    input.pressKey("Down");
+    // The red cell's swatch: 10 x 10 pixels.
+    const bool shown = waitUntil([&] { return redPixels() == 100; }, 5000);
+    input.releaseKey("Down");
+    input.releaseModifiers(Qt::AltModifier);
+    QVERIFY(shown);
+    input.tapKey("Escape");
+    QTRY_COMPARE_WITH_TIMEOUT(redPixels(), 0, 5000);
     checkEscape();
 }
 

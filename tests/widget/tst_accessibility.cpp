@@ -122,6 +122,17 @@ private Q_SLOTS:
         QTest::newRow("picker") << "颜色选择器1" << int(QAccessible::ComboBox) << "黑色";
         QTest::newRow("caption") << "标签1" << int(QAccessible::StaticText) << "字体颜色修改为：";
         QTest::newRow("button") << "按钮1" << int(QAccessible::Button) << "确认";
+        // The caption without the underscores that stand for a blank.
+        QTest::newRow("group box") << "分组框1" << int(QAccessible::Grouping) << "编辑框内输入内容后点击确认即可";
+    }
+
+    // The window is named after the program, while its title stays empty.
+    void windowIsNamedAfterTheProgram()
+    {
+        QWidget *top = m_window->widget();
+        QCOMPARE(top->windowTitle(), QString());
+        QVERIFY(!QCoreApplication::applicationName().isEmpty());
+        QCOMPARE(a11y(top)->text(QAccessible::Name), QCoreApplication::applicationName());
     }
 
     void rolesAndNames()
@@ -154,6 +165,12 @@ private Q_SLOTS:
         QVERIFY(pickerIface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         QVERIFY(pickerIface->state().hasPopup);
         QVERIFY(pickerIface->state().focused);
+
+        // A screen reader reads a combo box's shown value from its text.
+        QAccessibleTextInterface *text = pickerIface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("黑色"));
+        QCOMPARE(pickerIface->childCount(), 0);
     }
 
     void confirmAnnouncesTheTextAndFocusesIt_data()
@@ -216,6 +233,11 @@ private Q_SLOTS:
         QCOMPARE(list->child(12)->parent(), list);
         QVERIFY(list->child(0)->state().selected);
         QVERIFY(!list->focusChild());
+        // The list is the open picker's child, so that it has a place in the tree.
+        QCOMPARE(list->parent(), a11y(picker()));
+        QCOMPARE(a11y(picker())->childCount(), 1);
+        QCOMPARE(a11y(picker())->child(0), list);
+        QCOMPARE(a11y(picker())->indexOfChild(list), 0);
 
         // Black is selected: the first arrow makes it hot, the others walk from there.
         const QList<std::pair<Qt::Key, QString>> walk{

@@ -26,10 +26,13 @@ QString customEntryText() { return QStringLiteral("其它颜色..."); }
 
 namespace {
 
-// The closed picker: a combo box. As with Qt's own combo boxes on Linux, its name is its value
-// (the colour's name) and the caption in front of it is tied to it as its label; pressing it
-// opens the palette.
-class PickerAccessible : public QAccessibleWidget {
+// The picker: a combo box. As with Qt's own combo boxes on Linux, its name is its value (the
+// colour's name) and the caption in front of it is tied to it as its label; pressing it opens
+// the palette. A screen reader reads the shown value of a combo box without an entry as its
+// text, so the colour's name is its text too. While the palette is open, the palette's list is
+// its one child, as a combo box's drop-down list is: a list outside the tree would be taken for
+// a leftover of a closed window and not be read.
+class PickerAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit PickerAccessible(PickerWidget *w)
         : QAccessibleWidget(w, QAccessible::ComboBox)
@@ -37,6 +40,7 @@ public:
     }
 
     PickerWidget *picker() const { return static_cast<PickerWidget *>(widget()); }
+    QString value() const { return colorName(picker()->color()); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -44,9 +48,9 @@ public:
         case QAccessible::Name:
             if (!widget()->accessibleName().isEmpty())
                 return widget()->accessibleName();
-            return colorName(picker()->color());
+            return value();
         case QAccessible::Value:
-            return colorName(picker()->color());
+            return value();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -59,7 +63,27 @@ public:
         s.expandable = true;
         s.expanded = picker()->isOpen();
         s.collapsed = !picker()->isOpen();
+        s.readOnly = true;
         return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    int childCount() const override { return openList() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override { return index == 0 ? openList() : nullptr; }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child == openList() ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAccessibleInterface *list = openList();
+        return list && list->rect().contains(x, y) ? list : nullptr;
     }
 
     QStringList actionNames() const override
@@ -73,6 +97,39 @@ public:
             picker()->openPalette();
         else
             QAccessibleWidget::doAction(action);
+    }
+
+    // The value as a read-only text without selection or caret.
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override
+    {
+        const QString s = value();
+        start = qBound(0, start, int(s.size()));
+        end = end < 0 ? int(s.size()) : qBound(start, end, int(s.size()));
+        return s.mid(start, end - start);
+    }
+    int characterCount() const override { return int(value().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    QAccessibleInterface *openList() const
+    {
+        PalettePopup *palette = picker()->palette();
+        return palette && picker()->isOpen() ? QAccessible::queryAccessibleInterface(palette) : nullptr;
     }
 };
 
@@ -157,6 +214,15 @@ public:
     }
 
     PalettePopup *palette() const { return static_cast<PalettePopup *>(widget()); }
+
+    // The picker that opened it, not the application: a pop-up window is none of the
+    // application's top-level children.
+    QAccessibleInterface *parent() const override
+    {
+        if (QWidget *picker = widget()->parentWidget())
+            return QAccessible::queryAccessibleInterface(picker);
+        return QAccessibleWidget::parent();
+    }
 
     QString text(QAccessible::Text t) const override
     {

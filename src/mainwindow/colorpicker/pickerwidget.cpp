@@ -5,6 +5,7 @@
 #include "pickeraccessible.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -144,6 +145,21 @@ void PickerWidget::mouseReleaseEvent(QMouseEvent *e)
     update();
     if (rect().contains(e->position().toPoint()) && !m_open)
         openPalette();
+}
+
+void PickerWidget::keyPressEvent(QKeyEvent *e)
+{
+    // The keys that open a combo box on every desktop; Space is not one of them here. Any other
+    // key goes on to the window (Esc closes it).
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool altArrow = (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && mods == Qt::AltModifier;
+    const bool f4 = e->key() == Qt::Key_F4 && mods == Qt::NoModifier;
+    if (altArrow || f4) {
+        e->accept();
+        openPalette();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void PickerWidget::focusInEvent(QFocusEvent *e)

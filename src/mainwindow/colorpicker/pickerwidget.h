@@ -10,7 +10,8 @@ namespace colorpicker {
 class PalettePopup;
 
 // The closed colour picker: a white sunken field with a swatch of the current colour and a
-// drop-down arrow. Releasing the left button on it opens the palette.
+// drop-down arrow. Releasing the left button on it opens the palette, and so do the keys that open
+// a combo box: Alt+Down, Alt+Up and F4.
 class PickerWidget : public QWidget {
     Q_OBJECT
 
@@ -44,6 +45,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void changeEvent(QEvent *e) override;

@@ -30,6 +30,10 @@ public:
     void releaseModifiers(Qt::KeyboardModifiers modifiers);
     // A key by its keysym name ("Escape", "Tab", "Return", "space", "a").
     void tapKey(const char *keysymName, Qt::KeyboardModifiers modifiers = {});
+    // A key held down, and let go later, as a hand does: press and release sent together can
+    // reach the program in one batch.
+    void pressKey(const char *keysymName) { key(keysymName, true); }
+    void releaseKey(const char *keysymName) { key(keysymName, false); }
 
     // Waits until no client holds the pointer grabbed: the window manager's interactive move or
     // resize, or the program's own, is over. Input sent earlier could still reach the grabber.

@@ -179,23 +179,52 @@ private Q_SLOTS:
         QCOMPARE(palette->model().hot(), NoItem);
     }
 
-    void keysDoNotOpen_data()
+    // The combo-box keys open the palette as a click does; other keys, Space among them, do not.
+    void keysOnThePicker_data()
     {
         QTest::addColumn<int>("key");
-        QTest::newRow("space") << int(Qt::Key_Space);
-        QTest::newRow("return") << int(Qt::Key_Return);
-        QTest::newRow("down") << int(Qt::Key_Down);
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("alt+down") << int(Qt::Key_Down) << int(Qt::AltModifier) << true;
+        QTest::newRow("alt+up") << int(Qt::Key_Up) << int(Qt::AltModifier) << true;
+        QTest::newRow("f4") << int(Qt::Key_F4) << int(Qt::NoModifier) << true;
+        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+        QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+        QTest::newRow("down") << int(Qt::Key_Down) << int(Qt::NoModifier) << false;
+        QTest::newRow("ctrl+down") << int(Qt::Key_Down) << int(Qt::ControlModifier) << false;
+        QTest::newRow("alt+f4") << int(Qt::Key_F4) << int(Qt::AltModifier) << false;
     }
 
-    void keysDoNotOpen()
+    void keysOnThePicker()
     {
         QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        handle()->setColor(cell(12).value);
         QTRY_VERIFY(picker()->hasFocus());
-        QTest::keyClick(window(), Qt::Key(key));
-        QTest::qWait(20);
-        QVERIFY(!picker()->isOpen());
-        QVERIFY(!QApplication::activePopupWidget());
-        QVERIFY(m_window->exists());
+        QTest::keyClick(window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (!opens) {
+            QTest::qWait(20);
+            QVERIFY(!picker()->isOpen());
+            QVERIFY(!QApplication::activePopupWidget());
+            QVERIFY(m_window->exists());
+            return;
+        }
+        QVERIFY(picker()->isOpen());
+        PalettePopup *palette = picker()->palette();
+        QVERIFY(palette);
+        QTRY_COMPARE(QApplication::activePopupWidget(), palette);
+        QCOMPARE(palette->pos(), picker()->mapToGlobal(QPoint(0, picker()->height())));
+        QCOMPARE(palette->model().selected(), 12);
+        QCOMPARE(palette->model().hot(), NoItem);
+        // From here on it is the palette as a click opens it: the first arrow lands on the
+        // selected cell, the next moves on, Enter picks.
+        QTest::keyClick(palette, Qt::Key_Right);
+        QTest::keyClick(palette, Qt::Key_Right);
+        QTest::keyClick(palette, Qt::Key_Return);
+        QTRY_VERIFY(!picker()->isOpen());
+        QCOMPARE(handle()->color(), cell(13).value);
+        QVERIFY(picker()->hasFocus());
     }
 
     void releaseOutsideThePickerDoesNotOpen()
