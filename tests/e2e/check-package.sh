@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Checks the Debian package that CPack built:
-#   - lintian reports no errors (its other findings are shown);
+# Checks the Debian packages that dpkg-buildpackage built, and the sources they came from:
+#   - there is the program's package and its debug-symbol package;
+#   - lintian reports no errors and no warnings (its other findings are shown);
+#   - hardening-check says yes to every line for the program;
+#   - every file of the sources carries its copyright and licence (reuse lint);
 #   - the desktop entry passes desktop-file-validate without a word, the AppStream metainfo
 #     passes appstreamcli validate --no-net, alone and with the desktop entry it launches;
 #   - the application id names the desktop entry, the metainfo component, its launchable, the
@@ -10,12 +13,13 @@
 #   - Depends names the shared libraries, the X11 platform plugin and a CJK font; Recommends the
 #     Wayland plugin.
 #
-#   check-package.sh PACKAGE_DIR BUILD_DIR APP_ID
+#   check-package.sh PACKAGE_DIR BUILD_DIR APP_ID SOURCE_DIR
 set -uo pipefail
 
 package_dir=$1
 build_dir=$2
 app_id=$3
+source_dir=$4
 
 failures=0
 fail() {
@@ -23,20 +27,23 @@ fail() {
     failures=$((failures + 1))
 }
 
-debs=("$package_dir"/*.deb)
+debs=("$package_dir"/bigtext_*.deb)
+dbgsyms=("$package_dir"/bigtext-dbgsym_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
     echo "FAIL: expected one package in $package_dir, found: ${debs[*]}" >&2
     exit 1
 fi
 deb=${debs[0]}
 echo "Checking $deb"
+[ ${#dbgsyms[@]} -eq 1 ] && [ -f "${dbgsyms[0]}" ] ||
+    fail "expected one debug-symbol package in $package_dir, found: ${dbgsyms[*]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bigtext-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # lintian
-if ! lintian --fail-on error --display-info "$deb" >"$work/lintian" 2>"$work/lintian.err"; then
-    fail "lintian reports errors (or did not run): $(cat "$work/lintian.err")"
+if ! lintian --fail-on error,warning --display-info "$deb" "${dbgsyms[@]}" >"$work/lintian" 2>"$work/lintian.err"; then
+    fail "lintian reports errors or warnings (or did not run): $(cat "$work/lintian" "$work/lintian.err")"
 fi
 if [ -s "$work/lintian" ]; then
     echo "lintian says:"
@@ -66,6 +73,18 @@ if [ -f "$metainfo" ]; then
 else
     fail "no metainfo $metainfo"
 fi
+
+# Hardening: every line of hardening-check says yes (it exits non-zero otherwise).
+if [ -f "$root/usr/bin/bigtext" ]; then
+    hardening-check "$root/usr/bin/bigtext" >"$work/hardening" 2>&1 ||
+        fail "hardening-check: $(cat "$work/hardening")"
+    sed 's/^/    /' "$work/hardening"
+else
+    fail "no program /usr/bin/bigtext in the package"
+fi
+
+# Copyright and licence of every source file.
+(cd "$source_dir" && reuse lint) >"$work/reuse" 2>&1 || fail "reuse lint: $(cat "$work/reuse")"
 
 # One id everywhere.
 entry_value() { sed -n "s/^$1=//p" "$desktop_entry" 2>/dev/null | head -n1; }
