@@ -83,7 +83,7 @@ else
     fail "no program /usr/bin/bigtext in the package"
 fi
 
-# Copyright and licence of every source file.
+# The licence tags of every source file.
 (cd "$source_dir" && reuse lint) >"$work/reuse" 2>&1 || fail "reuse lint: $(cat "$work/reuse")"
 
 # One id everywhere.
