@@ -2,6 +2,7 @@
 # Checks the Debian packages that dpkg-buildpackage built, and the sources they came from:
 #   - there is the program's package and its debug-symbol package;
 #   - lintian reports no errors and no warnings (its other findings are shown);
+#   - the program, the metainfo's newest release and the package have one version;
 #   - hardening-check says yes to every line for the program;
 #   - every file of the sources carries its copyright and licence (reuse lint);
 #   - the desktop entry passes desktop-file-validate without a word, the AppStream metainfo
@@ -73,6 +74,14 @@ if [ -f "$metainfo" ]; then
 else
     fail "no metainfo $metainfo"
 fi
+
+# One version: the package's (from debian/changelog) is what the program and the metainfo's newest
+# release say.
+version=$(dpkg-deb -f "$deb" Version)
+[ "$("$root/usr/bin/bigtext" --version 2>&1)" = "bigtext $version" ] ||
+    fail "bigtext --version says '$("$root/usr/bin/bigtext" --version 2>&1)', the package is $version"
+newest_release=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" 2>/dev/null | sed 's/.*="//; s/"$//')
+[ "$newest_release" = "$version" ] || fail "the metainfo's newest release is '$newest_release', the package is $version"
 
 # Hardening: every line of hardening-check says yes (it exits non-zero otherwise).
 if [ -f "$root/usr/bin/bigtext" ]; then
