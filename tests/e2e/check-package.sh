@@ -3,7 +3,7 @@
 #   - there is the program's package and its debug-symbol package;
 #   - lintian reports no errors and no warnings (its other findings are shown);
 #   - the program, the metainfo's newest release and the package have one version;
-#   - hardening-check says yes to every line for the program;
+#   - hardening-check finds every protection in the program (control-flow enforcement aside);
 #   - every file of the sources carries its copyright and licence (reuse lint);
 #   - the desktop entry passes desktop-file-validate without a word, the AppStream metainfo
 #     passes appstreamcli validate --no-net, alone and with the desktop entry it launches;
@@ -83,9 +83,12 @@ version=$(dpkg-deb -f "$deb" Version)
 newest_release=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" 2>/dev/null | sed 's/.*="//; s/"$//')
 [ "$newest_release" = "$version" ] || fail "the metainfo's newest release is '$newest_release', the package is $version"
 
-# Hardening: every line of hardening-check says yes (it exits non-zero otherwise).
+# Hardening: hardening-check exits non-zero on any "no". Control-flow enforcement is the one line
+# left out: the linker marks a program for it only when every object in it is marked, and Debian
+# 12's C library start files (crt1.o, crti.o) are not, so no program built on it is. The
+# program's own objects are compiled for it all the same.
 if [ -f "$root/usr/bin/bigtext" ]; then
-    hardening-check "$root/usr/bin/bigtext" >"$work/hardening" 2>&1 ||
+    hardening-check --nocfprotection "$root/usr/bin/bigtext" >"$work/hardening" 2>&1 ||
         fail "hardening-check: $(cat "$work/hardening")"
     sed 's/^/    /' "$work/hardening"
 else
