@@ -21,12 +21,14 @@ BIGTEXT_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils xdotool imagemagick dbus-
     fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
     # a dark desktop: Qt's gtk3 platform theme (GTK's Adwaita dark is built into GTK)
     qt6-gtk-platformtheme)
-# To build the Debian package: CPack reads the program's shared libraries with file and
-# dpkg-shlibdeps.
-BIGTEXT_PACKAGING_PACKAGES=(dpkg-dev file)
-# To check the package and run it as an installed desktop application, on X11 and on a Wayland
-# compositor (weston, nested in the virtual X screen) with Qt's Wayland plugin.
-BIGTEXT_PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream libglib2.0-bin weston qt6-wayland)
+# To build the Debian package with dpkg-buildpackage and debhelper (debian/control's
+# Build-Depends are the build packages above).
+BIGTEXT_PACKAGING_PACKAGES=(dpkg-dev debhelper)
+# To check the package (lintian, hardening-check from devscripts, the licence tags with reuse)
+# and run it as an installed desktop application, on X11 and on a Wayland compositor (weston,
+# nested in the virtual X screen) with Qt's Wayland plugin.
+BIGTEXT_PACKAGE_TEST_PACKAGES=(lintian devscripts reuse desktop-file-utils appstream libglib2.0-bin weston
+    qt6-wayland)
 
 # Runs a command as root: directly when we are root, otherwise through sudo.
 bigtext_as_root() {

@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "app/startup.h"
 #include "mainwindow/mainwindow.h"
 
@@ -25,6 +26,8 @@ void endBeforeWaylandDisconnects()
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> status = app::answerCommandLine(argc, argv))
+        return *status;
     qAddPostRoutine(endBeforeWaylandDisconnects);
     return app::run(argc, argv,
                     app::Program{mainwindow::definition(), mainwindow::factories(), mainwindow::WindowId,

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Checks the Debian package that CPack built:
-#   - lintian reports no errors (its other findings are shown);
+# Checks the Debian packages that dpkg-buildpackage built, and the sources they came from:
+#   - there is the program's package and its debug-symbol package;
+#   - lintian reports no errors and no warnings (its other findings are shown);
+#   - the program, the metainfo's newest release and the package have one version;
+#   - hardening-check finds every protection in the program (control-flow enforcement aside);
+#   - every file of the sources carries its copyright and licence (reuse lint);
 #   - the desktop entry passes desktop-file-validate without a word, the AppStream metainfo
 #     passes appstreamcli validate --no-net, alone and with the desktop entry it launches;
 #   - the application id names the desktop entry, the metainfo component, its launchable, the
@@ -10,12 +14,13 @@
 #   - Depends names the shared libraries, the X11 platform plugin and a CJK font; Recommends the
 #     Wayland plugin.
 #
-#   check-package.sh PACKAGE_DIR BUILD_DIR APP_ID
+#   check-package.sh PACKAGE_DIR BUILD_DIR APP_ID SOURCE_DIR
 set -uo pipefail
 
 package_dir=$1
 build_dir=$2
 app_id=$3
+source_dir=$4
 
 failures=0
 fail() {
@@ -23,20 +28,23 @@ fail() {
     failures=$((failures + 1))
 }
 
-debs=("$package_dir"/*.deb)
+debs=("$package_dir"/bigtext_*.deb)
+dbgsyms=("$package_dir"/bigtext-dbgsym_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
     echo "FAIL: expected one package in $package_dir, found: ${debs[*]}" >&2
     exit 1
 fi
 deb=${debs[0]}
 echo "Checking $deb"
+[ ${#dbgsyms[@]} -eq 1 ] && [ -f "${dbgsyms[0]}" ] ||
+    fail "expected one debug-symbol package in $package_dir, found: ${dbgsyms[*]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bigtext-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # lintian
-if ! lintian --fail-on error --display-info "$deb" >"$work/lintian" 2>"$work/lintian.err"; then
-    fail "lintian reports errors (or did not run): $(cat "$work/lintian.err")"
+if ! lintian --fail-on error,warning --display-info "$deb" "${dbgsyms[@]}" >"$work/lintian" 2>"$work/lintian.err"; then
+    fail "lintian reports errors or warnings (or did not run): $(cat "$work/lintian" "$work/lintian.err")"
 fi
 if [ -s "$work/lintian" ]; then
     echo "lintian says:"
@@ -66,6 +74,29 @@ if [ -f "$metainfo" ]; then
 else
     fail "no metainfo $metainfo"
 fi
+
+# One version: the package's (from debian/changelog) is what the program and the metainfo's newest
+# release say.
+version=$(dpkg-deb -f "$deb" Version)
+[ "$("$root/usr/bin/bigtext" --version 2>&1)" = "bigtext $version" ] ||
+    fail "bigtext --version says '$("$root/usr/bin/bigtext" --version 2>&1)', the package is $version"
+newest_release=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" 2>/dev/null | sed 's/.*="//; s/"$//')
+[ "$newest_release" = "$version" ] || fail "the metainfo's newest release is '$newest_release', the package is $version"
+
+# Hardening: hardening-check exits non-zero on any "no". Control-flow enforcement is the one line
+# left out: the linker marks a program for it only when every object in it is marked, and Debian
+# 12's C library start files (crt1.o, crti.o) are not, so no program built on it is. The
+# program's own objects are compiled for it all the same.
+if [ -f "$root/usr/bin/bigtext" ]; then
+    hardening-check --nocfprotection "$root/usr/bin/bigtext" >"$work/hardening" 2>&1 ||
+        fail "hardening-check: $(cat "$work/hardening")"
+    sed 's/^/    /' "$work/hardening"
+else
+    fail "no program /usr/bin/bigtext in the package"
+fi
+
+# The licence tags of every source file.
+(cd "$source_dir" && reuse lint) >"$work/reuse" 2>&1 || fail "reuse lint: $(cat "$work/reuse")"
 
 # One id everywhere.
 entry_value() { sed -n "s/^$1=//p" "$desktop_entry" 2>/dev/null | head -n1; }

@@ -154,8 +154,8 @@ void InstallE2E::initTestCase()
                                         "removes its own and leaves that one alone")
                              .arg(packageStatus())));
 
-    const QFileInfoList debs = QDir(QStringLiteral(BIGTEXT_PACKAGE_DIR)).entryInfoList({QStringLiteral("*.deb")}, QDir::Files);
-    QVERIFY2(debs.size() == 1, "expected one package in " BIGTEXT_PACKAGE_DIR ": the package_build test makes it");
+    const QFileInfoList debs = QDir(QStringLiteral(BIGTEXT_PACKAGE_DIR)).entryInfoList({QStringLiteral("bigtext_*.deb")}, QDir::Files);
+    QVERIFY2(debs.size() == 1, "expected one bigtext package in " BIGTEXT_PACKAGE_DIR ": the package_build test makes it");
     m_deb = debs.first().absoluteFilePath();
 
     // The program that gio launch starts is its child; when gio ends, this process becomes the
