@@ -29,8 +29,8 @@ QString displayDrawingProblem()
     if (paintable)
         return {};
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return QStringLiteral("cannot draw on the X display \"%1\" (%2-bit colour); bigtext needs a true-colour display of "
-                          "15 bits or more")
+    return QStringLiteral("cannot draw on the X display \"%1\" (%2-bit colour); bigtext needs a graphical display in "
+                          "true colour of 15 bits or more")
         .arg(qEnvironmentVariable("DISPLAY"))
         .arg(screen ? screen->depth() : 0);
 }
