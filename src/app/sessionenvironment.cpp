@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace app {
@@ -24,6 +25,8 @@ volatile std::sig_atomic_t s_runtimeDirMade = 0;
 constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction s_previousActions[std::size(EndingSignals)];
 bool s_handlersInstalled = false;
+// The thread that starts the toolkit, the only one that looks the runtime directory up.
+pthread_t s_startingThread;
 
 sigset_t endingSignalSet()
 {
@@ -38,6 +41,13 @@ sigset_t endingSignalSet()
 // handler. Only async-signal-safe calls.
 void removeDirAndEnd(int signal)
 {
+    // The toolkit creates the runtime directory again where it finds it missing. Removed from
+    // another thread, it could be back before the process ends; removed from the starting thread,
+    // whose work this handler interrupts, it cannot.
+    if (!pthread_equal(pthread_self(), s_startingThread)) {
+        pthread_kill(s_startingThread, signal);
+        return;
+    }
     if (s_runtimeDirMade)
         ::rmdir(s_runtimeDir);
     for (std::size_t i = 0; i < std::size(EndingSignals); ++i)
@@ -91,6 +101,7 @@ void prepareSessionEnvironment()
         const sigset_t ending = endingSignalSet();
         sigset_t previousMask;
         ::sigprocmask(SIG_BLOCK, &ending, &previousMask);
+        s_startingThread = pthread_self();
         installHandlers();
         std::memcpy(s_runtimeDir, pattern.constData(), std::size_t(pattern.size()) + 1);
         if (::mkdtemp(s_runtimeDir)) {

@@ -450,7 +450,8 @@ void FaultsE2E::signalDuringStartup()
         app.signal(signalNumber);
         QVERIFY2(app.waitForExit(10000), "bigtext kept running after the signal");
         QVERIFY2(!app.exitedNormally(), "bigtext did not end by the signal");
-        QCOMPARE(contentsOf(temp.path()), QStringList());
+        const QStringList left = contentsOf(temp.path());
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left in TMPDIR: ") + left.join(QStringLiteral(", "))));
         ++caught;
     }
     QVERIFY2(caught > 0, "the signal never came while the runtime directory existed");
