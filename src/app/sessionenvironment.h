@@ -9,7 +9,8 @@ namespace app {
 //   instead of autolaunching a bus daemon that would outlive the program and write under $HOME.
 // - No XDG_RUNTIME_DIR: the toolkit looks into the runtime directory while it connects and
 //   would otherwise create /tmp/runtime-<user> for that and leave it; it gets an empty private
-//   directory instead, which removeStartupRuntimeDir() takes away again.
+//   directory instead, which removeStartupRuntimeDir() takes away again. Until then SIGTERM,
+//   SIGINT and SIGHUP remove it too before they end the process.
 void prepareSessionEnvironment();
 
 // Removes the private runtime directory, if one was made, once the toolkit has started; later

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "displaycheck.h"
 #include "runtimeerror.h"
 #include "sessionenvironment.h"
 #include "startupmessages.h"
@@ -12,34 +13,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
+#include <string>
 #include <thread>
 
-#include <functional>
-#include <vector>
-
 namespace app {
-
-namespace {
-
-// The program's own start-up and clean-up routines; it has nothing to do in either.
-void startupRoutine() {}
-void cleanupRoutine() {}
-
-class CleanupList {
-public:
-    void add(std::function<void()> routine) { m_routines.push_back(std::move(routine)); }
-    void runAll()
-    {
-        for (auto &r : m_routines)
-            r();
-        m_routines.clear();
-    }
-
-private:
-    std::vector<std::function<void()>> m_routines;
-};
-
-} // namespace
 
 int run(int, char **argv, const Program &program)
 {
@@ -55,44 +33,39 @@ int run(int, char **argv, const Program &program)
     // needs nothing of the toolkit, so it runs on a second core while the toolkit connects.
     std::thread fontConfig([] { FcInit(); });
     QApplication application(argc, args);
+    startupMessages.displayConnected();
     fontConfig.join();
     removeStartupRuntimeDir();
+    if (const QString problem = displayDrawingProblem(); !problem.isEmpty())
+        StartupMessages::fail(problem);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName(QStringLiteral(BIGTEXT_APP_ID));
     // The window's title is empty, and the toolkit must not put the program's name in its place.
     QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
     kit::setRuntimeErrorReporter(reportRuntimeError);
 
-    // 1. The definition must be usable before anything is built from it.
-    if (!kit::checkDefinition(program.definition).empty())
+    // The definition must be usable before anything is built from it. What is wrong with it goes
+    // to stderr for whoever looks into the failure; the user gets the error box.
+    if (const std::string fault = kit::checkDefinition(program.definition); !fault.empty()) {
+        std::fprintf(stderr, "bigtext: the window definition cannot be used: %s\n", fault.c_str());
         reportRuntimeError(0, "载入窗口模板数据段出错!");
+    }
 
-    // 2. and 3.
-    startupRoutine();
-    CleanupList cleanup;
-    cleanup.add(cleanupRoutine);
-
-    // 4. The start-up window.
+    // The start-up window, built while no event reaches a handler, laid out and shown.
     kit::Builder builder(program.definition, program.factories, program.onBuilt);
     kit::LoadResult loaded = builder.load(program.startWindowId);
-    if (loaded.error != kit::LoadError::None)
+    if (loaded.error != kit::LoadError::None) {
+        std::fprintf(stderr, "bigtext: the start-up window cannot be loaded: %s\n", loaded.detail.c_str());
         reportRuntimeError(0, "载入启动窗口失败");
+    }
 
     startupMessages.release();
 
-    // 5. The loop ends when the last window of the program is gone.
-    bool loopFlag = false;
-    loaded.window->onDestroyed = [&loopFlag] {
-        if (loopFlag)
-            QCoreApplication::exit(0);
-    };
-    loopFlag = true;
+    // The loop runs until the window is gone; the program has no other.
+    loaded.window->onDestroyed = [] { QCoreApplication::exit(0); };
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/bigtext/icon.png"))); });
     if (loaded.window->exists())
         application.exec();
-
-    // 6. Normal end.
-    cleanup.runAll();
     return 0;
 }
 

@@ -23,43 +23,31 @@ struct Held {
 
 QtMessageHandler s_previous = nullptr;
 std::vector<Held> *s_held = nullptr;
-
-// The platform the toolkit was asked for: the first of QT_QPA_PLATFORM's choices, else X11.
-QString requestedPlatform()
-{
-    const QString requested = qEnvironmentVariable("QT_QPA_PLATFORM");
-    const QString first = requested.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0);
-    return first.isEmpty() ? QStringLiteral("xcb") : first;
-}
+bool s_displayConnected = false;
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        QStringList earlier;
-        for (const Held &m : *s_held)
-            earlier << m.text;
-        const QByteArray line = startupFailureLine(text, earlier, requestedPlatform(), qgetenv("DISPLAY"),
-                                                   qgetenv("WAYLAND_DISPLAY"))
-                                    .toLocal8Bit();
-        std::fprintf(stderr, "bigtext: %s\n", line.constData());
-        std::fflush(nullptr);
-        discardStartupRuntimeDir();
-        // The fatal status, without the abort that Qt would follow the message with.
-        ::_exit(255);
+        // Before the toolkit is connected, a fatal message can only come from its platform start:
+        // the display is missing, refuses the connection, or the platform is not there at all.
+        if (!s_displayConnected)
+            StartupMessages::fail(displayFailureLine(requestedPlatform(qEnvironmentVariable("QT_QPA_PLATFORM")),
+                                                     qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")));
+        StartupMessages::fail(text.simplified());
     }
     s_held->push_back({type, text, context.category, context.file, context.function, context.line});
 }
 
 } // namespace
 
-QString startupFailureLine(const QString &fatalMessage, const QStringList &earlierMessages, const QString &platformName,
-                           const QByteArray &x11Display, const QByteArray &waylandDisplay)
+QString requestedPlatform(const QString &qpaPlatform)
 {
-    if (!fatalMessage.contains(QLatin1String("platform plugin")))
-        return fatalMessage.simplified();
-    for (const QString &m : earlierMessages)
-        if (m.contains(QLatin1String("Could not find the Qt platform plugin")))
-            return QStringLiteral("the display platform \"%1\" is not installed (Qt has no plugin for it)").arg(platformName);
+    const QString first = qpaPlatform.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0);
+    return first.isEmpty() ? QStringLiteral("xcb") : first;
+}
+
+QString displayFailureLine(const QString &platformName, const QByteArray &x11Display, const QByteArray &waylandDisplay)
+{
     if (platformName.startsWith(QLatin1String("wayland"))) {
         const QString name = waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : QString::fromLocal8Bit(waylandDisplay);
         return QStringLiteral("cannot connect to the Wayland display \"%1\"; bigtext needs a graphical display").arg(name);
@@ -73,13 +61,26 @@ QString startupFailureLine(const QString &fatalMessage, const QStringList &earli
     return QStringLiteral("cannot start the display platform \"%1\"; bigtext needs a graphical display").arg(platformName);
 }
 
+void StartupMessages::fail(const QString &line)
+{
+    std::fprintf(stderr, "bigtext: %s\n", line.toLocal8Bit().constData());
+    std::fflush(nullptr);
+    discardStartupRuntimeDir();
+    // The fatal status, without the abort that Qt would follow a fatal message with, and without
+    // the toolkit's teardown, which may wait on the display that failed.
+    ::_exit(255);
+}
+
 StartupMessages::StartupMessages()
 {
     s_held = new std::vector<Held>;
+    s_displayConnected = false;
     s_previous = qInstallMessageHandler(holdMessage);
 }
 
 StartupMessages::~StartupMessages() { release(); }
+
+void StartupMessages::displayConnected() { s_displayConnected = true; }
 
 void StartupMessages::release()
 {

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 namespace app {
 
@@ -17,13 +16,23 @@ public:
     StartupMessages(const StartupMessages &) = delete;
     StartupMessages &operator=(const StartupMessages &) = delete;
 
+    // The toolkit is connected to its display: a fatal message from now on is no longer about
+    // reaching the display, and is passed on in a line of its own.
+    void displayConnected();
+
     // The window is up: prints what was held back and hands every later message to Qt again.
     void release();
+
+    // Ends the start-up here: "bigtext: " and the line on stderr, what was held back dropped, the
+    // fatal status.
+    [[noreturn]] static void fail(const QString &line);
 };
 
-// The line that replaces a fatal start-up message (after the messages held before it): the
-// display that was tried on the platform named by platformName, and why it failed.
-QString startupFailureLine(const QString &fatalMessage, const QStringList &earlierMessages, const QString &platformName,
-                           const QByteArray &x11Display, const QByteArray &waylandDisplay);
+// The platform the toolkit is asked for: the first of QT_QPA_PLATFORM's choices, else X11.
+QString requestedPlatform(const QString &qpaPlatform);
+
+// Why the toolkit could not start on the platform named by platformName, from the display
+// variables that point it at its display.
+QString displayFailureLine(const QString &platformName, const QByteArray &x11Display, const QByteArray &waylandDisplay);
 
 } // namespace app

@@ -157,7 +157,13 @@ void beginWindowDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition)
     // begun now would follow the pointer with no button held.
     if (x11::active() && !x11::leftButtonDown())
         return;
-    if (QWindow *handle = topLevel->windowHandle()) {
+    // The drag goes to a window manager only while one runs: the toolkit takes the one that
+    // announced itself on the root window for granted, even after it crashed, and nobody would
+    // then carry the drag out. The check is made at each press, so that a manager started later
+    // takes the drags over again.
+    const bool toWindowManager = !x11::active() || x11::windowManagerRunning();
+    QWindow *handle = topLevel->windowHandle();
+    if (handle && toWindowManager) {
         const bool started = kind == DragKind::Move ? handle->startSystemMove()
                                                     : handle->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
         if (started) {

@@ -36,6 +36,22 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     return result;
 }
 
+// The window that a window's _NET_SUPPORTING_WM_CHECK names; none when the property is missing,
+// malformed, or the window itself is gone.
+xcb_window_t supportingWmCheck(xcb_connection_t *c, xcb_window_t window, xcb_atom_t check)
+{
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, false, window, check, XCB_ATOM_WINDOW, 0, 1);
+    // A window that is gone answers with an error, taken here rather than in the toolkit's queue.
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, &error);
+    xcb_window_t named = XCB_WINDOW_NONE;
+    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        named = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+    std::free(reply);
+    std::free(error);
+    return named;
+}
+
 } // namespace
 
 bool active() { return connection() != nullptr; }
@@ -49,6 +65,19 @@ bool leftButtonDown()
     const bool down = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
     std::free(reply);
     return down;
+}
+
+bool windowManagerRunning()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    // Atoms live as long as the server, and the program keeps one connection to it.
+    static const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    if (check == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t announced = supportingWmCheck(c, rootWindow(c), check);
+    return announced != XCB_WINDOW_NONE && supportingWmCheck(c, announced, check) == announced;
 }
 
 void cancelMoveResize(const QWindow &window)

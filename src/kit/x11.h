@@ -18,6 +18,11 @@ bool active();
 // release still queued for the program.
 bool leftButtonDown();
 
+// Whether a window manager runs now: the window that the root window's _NET_SUPPORTING_WM_CHECK
+// names exists and names itself in the same property. A manager that crashed leaves its
+// announcement on the root window, but its check window goes with its connection.
+bool windowManagerRunning();
+
 // Asks the window manager to end a move or resize of the window that it began on the program's
 // request (_NET_WM_MOVERESIZE_CANCEL).
 void cancelMoveResize(const QWindow &window);

@@ -1,7 +1,8 @@
-// Faults that a user's desktop brings, on real X servers: no display at all, a window destroyed by
-// another client, a tap (press and release together) on the surface or the grip, a session
-// without a bus or a runtime directory, and a paste at the entry's length limit. Each ends
-// soundly and leaves no file and no process behind.
+// Faults that a user's desktop brings, on real X servers: no display at all or one that cannot be
+// drawn on, a window destroyed by another client, a window manager that crashes, a tap (press and
+// release together) on the surface or the grip, a session without a bus or a runtime directory, a
+// signal during the start-up, and a paste at the entry's length limit. Each ends soundly and
+// leaves no file and no process behind.
 
 #include "appprocess.h"
 #include "drag.h"
@@ -13,13 +14,19 @@
 #include "xserver.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <X11/Xlib.h>
+
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,7 +39,7 @@ namespace {
 
 // An X server for one case: the one of the tests, with its window manager, or a private one
 // without any.
-struct Screen {
+struct TestDisplay {
     std::unique_ptr<XServer> server;
     std::unique_ptr<XConnection> x;
     std::unique_ptr<XInput> input;
@@ -62,55 +69,98 @@ struct Screen {
     }
 };
 
-// Process start times in clock ticks since boot, from /proc.
-std::optional<unsigned long long> startTimeOf(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray line = stat.readAll();
-    // The fields after the command, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 20)
-        return std::nullopt;
-    return fields.at(19).toULongLong();
-}
+// openbox with its stock configuration on a display of the test's own.
+class Openbox {
+public:
+    ~Openbox() { crash(); }
 
-qint64 parentOf(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
-}
-
-// Daemons started no earlier than the given start time and left running: processes that are not
-// this test's own and were orphaned, or that belong to D-Bus.
-QStringList processesStartedSince(unsigned long long since)
-{
-    QStringList found;
-    const qint64 self = QCoreApplication::applicationPid();
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid || pid == self)
-            continue;
-        const std::optional<unsigned long long> started = startTimeOf(pid);
-        if (!started || *started < since)
-            continue;
-        bool ours = false;
-        for (qint64 p = parentOf(pid); p > 1 && !ours; p = parentOf(p))
-            ours = p == self;
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-        if (ours || !comm.open(QIODevice::ReadOnly))
-            continue;
-        const QString name = QString::fromLocal8Bit(comm.readAll().trimmed());
-        if (parentOf(pid) == 1 || name.startsWith(QLatin1String("dbus")))
-            found << name + QStringLiteral(" (%1)").arg(pid);
+    bool start(const XConnection &x, const QString &display)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        return m_process.waitForStarted(10000) && waitUntil([&] { return x.hasWindowManager(); }, 10000)
+            && managesNewWindows(x);
     }
-    return found;
-}
+
+    // SIGKILL: the manager ends without a word to anyone.
+    void crash()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    // openbox announces itself before it is through its start, and a window mapped in that time
+    // stays unmanaged, and unmapped, for good. A window of the test's own that gets managed (given
+    // a WM_STATE) shows that the manager is at work; one that is not is replaced by another.
+    static bool managesNewWindows(const XConnection &x)
+    {
+        const Atom wmState = x.atom("WM_STATE");
+        const auto managed = [&](Window window) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char *data = nullptr;
+            XGetWindowProperty(x.display(), window, wmState, 0, 2, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data);
+            if (data)
+                XFree(data);
+            return type != None;
+        };
+        const QDeadlineTimer deadline(10000);
+        bool done = false;
+        while (!done && !deadline.hasExpired()) {
+            const Window probe = XCreateSimpleWindow(x.display(), x.root(), 0, 0, 10, 10, 0, 0, 0);
+            XMapWindow(x.display(), probe);
+            x.sync();
+            done = waitUntil([&] { return managed(probe); }, 1000);
+            XDestroyWindow(x.display(), probe);
+            x.sync();
+        }
+        return done;
+    }
+
+    QTemporaryDir m_config;
+    QProcess m_process;
+};
+
+// Counts the requests to start a _NET_WM_MOVERESIZE of a window: they go to the root window for
+// whichever client listens to its children's changes, the window manager among them.
+class MoveResizeRequests {
+public:
+    MoveResizeRequests(const QByteArray &display, WindowId window)
+        : m_x(display)
+        , m_window(window)
+    {
+        XSelectInput(m_x.display(), m_x.root(), SubstructureNotifyMask);
+        m_x.sync();
+    }
+
+    int count()
+    {
+        constexpr long MoveResizeCancel = 11;
+        const Atom moveResize = m_x.atom("_NET_WM_MOVERESIZE");
+        XSync(m_x.display(), False);
+        while (XPending(m_x.display())) {
+            XEvent event;
+            XNextEvent(m_x.display(), &event);
+            if (event.type == ClientMessage && event.xclient.message_type == moveResize
+                && event.xclient.window == m_window && event.xclient.data.l[2] != MoveResizeCancel)
+                ++m_count;
+        }
+        return m_count;
+    }
+
+private:
+    XConnection m_x;
+    WindowId m_window;
+    int m_count = 0;
+};
 
 // Every file and folder below dir, as paths relative to it.
 QStringList contentsOf(const QString &dir)
@@ -134,10 +184,13 @@ private Q_SLOTS:
     void withoutDisplay();
     void windowDestroyedByAnotherClient_data();
     void windowDestroyedByAnotherClient();
+    void windowManagerCrashes();
     void tapMovesNothing_data();
     void tapMovesNothing();
     void leavesNothingBehind_data();
     void leavesNothingBehind();
+    void signalDuringStartup_data();
+    void signalDuringStartup();
     void pasteAtTheLengthLimit();
 };
 
@@ -155,21 +208,31 @@ void FaultsE2E::withoutDisplay_data()
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("named");
+    QTest::addColumn<int>("serverDepth"); // a private X server of this depth is DISPLAY; 0: none
 
-    QTest::newRow("DISPLAY not set") << "xcb" << "DISPLAY" << QString() << "DISPLAY is not set";
-    QTest::newRow("no X server at the display") << "xcb" << "DISPLAY" << ":4711" << "\":4711\"";
-    QTest::newRow("no Wayland compositor") << "wayland" << "WAYLAND_DISPLAY" << "bigtext-none" << "bigtext-none";
+    QTest::newRow("DISPLAY not set") << "xcb" << "DISPLAY" << QString() << "DISPLAY is not set" << 0;
+    QTest::newRow("no X server at the display") << "xcb" << "DISPLAY" << ":4711" << "\":4711\"" << 0;
+    QTest::newRow("no Wayland compositor") << "wayland" << "WAYLAND_DISPLAY" << "bigtext-none" << "bigtext-none" << 0;
+    // Qt has no image format for an 8-bit visual: a window there is never painted.
+    QTest::newRow("8-bit X display") << "xcb" << "DISPLAY" << QString() << "8-bit" << 8;
 }
 
-// The program cannot show its error box without a display: it says so in one line, ends with the
-// fatal status, and neither aborts nor dumps core.
+// The program cannot show its error box without a display it can draw on: it says so in one
+// line, ends with the fatal status, and neither aborts nor dumps core.
 void FaultsE2E::withoutDisplay()
 {
     QFETCH(QString, platform);
     QFETCH(QString, variable);
     QFETCH(QString, value);
     QFETCH(QString, named);
+    QFETCH(int, serverDepth);
 
+    std::optional<XServer> server;
+    if (serverDepth != 0) {
+        server.emplace(serverDepth);
+        QVERIFY2(server->start(), server->log().constData());
+        value = server->display();
+    }
     QTemporaryDir workDir;
     QVERIFY(workDir.isValid());
     AppProcess app(QStringLiteral(BIGTEXT_EXE));
@@ -186,13 +249,15 @@ void FaultsE2E::withoutDisplay()
     const bool started = app.start();
     setrlimit(RLIMIT_CORE, &previous);
     QVERIFY(started);
-    QVERIFY2(app.waitForExit(10000), "bigtext kept running without a display");
+    QVERIFY2(app.waitForExit(10000), "bigtext kept running without a display it can use");
 
     QVERIFY2(app.exitedNormally(), "bigtext aborted");
     QCOMPARE(app.exitCode(), 255);
     const QStringList lines = QString::fromLocal8Bit(app.standardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith(QLatin1String("bigtext: ")) && lines.first().contains(named), qPrintable(lines.first()));
+    if (server)
+        QVERIFY2(lines.first().contains(QLatin1Char('"') + server->display() + QLatin1Char('"')), qPrintable(lines.first()));
     QVERIFY2(lines.first().contains(QLatin1String("graphical display")) || platform == QLatin1String("wayland"),
              qPrintable(lines.first()));
     QCOMPARE(contentsOf(workDir.path()), QStringList());
@@ -210,7 +275,7 @@ void FaultsE2E::windowDestroyedByAnotherClient_data()
 void FaultsE2E::windowDestroyedByAnotherClient()
 {
     QFETCH(bool, withWindowManager);
-    Screen screen;
+    TestDisplay screen;
     const QString problem = screen.open(withWindowManager);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const std::unique_ptr<Program> program = screen.program();
@@ -222,6 +287,54 @@ void FaultsE2E::windowDestroyedByAnotherClient()
     QVERIFY2(app.waitForExit(5000), "bigtext stayed running without its window");
     QVERIFY(app.exitedNormally());
     QCOMPARE(app.exitCode(), 0);
+}
+
+// SIGKILL to the window manager while the program runs: its announcement stays on the root
+// window, but nobody carries out a drag handed to it any more. The surface and the grip move
+// and resize the window as without a manager, and once a manager runs again, it takes the
+// drags over.
+void FaultsE2E::windowManagerCrashes()
+{
+    TestDisplay screen;
+    const QString problem = screen.open(false);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    Openbox openbox;
+    QVERIFY2(openbox.start(*screen.x, screen.server->display()), "openbox did not start");
+    const std::unique_ptr<Program> program = screen.program();
+    const QString fault = program->start();
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    XInput &input = *screen.input;
+    const TopLevel &window = program->window();
+    MoveResizeRequests requests(screen.server->display().toLocal8Bit(), window.id());
+
+    openbox.crash();
+    QVERIFY(!screen.x->hasWindowManager());
+    // The server hands the window back to the root window as the manager's connection closes.
+    QTRY_COMPARE_WITH_TIMEOUT(window.frame(), window.id(), 5000);
+
+    QRect start = program->geometry();
+    const QPoint moveBy(-70, -50);
+    drag(input, program->toRoot(mainWindow().bareSurface), moveBy, {},
+         [&] { return program->geometry() == start.translated(moveBy); });
+    QCOMPARE(program->geometry(), start.translated(moveBy));
+    start = program->geometry();
+    const QPoint growBy(60, 40);
+    const QRect grown(start.topLeft(), start.size() + QSize(growBy.x(), growBy.y()));
+    drag(input, start.bottomRight() - QPoint(4, 4), growBy, {}, [&] { return program->geometry() == grown; });
+    QCOMPARE(program->geometry(), grown);
+    QCOMPARE(requests.count(), 0);
+
+    // A new manager takes the window over where it is, and the next drag goes to it.
+    const QRect beforeSuccessor = program->geometry();
+    Openbox successor;
+    QVERIFY2(successor.start(*screen.x, screen.server->display()), "the second openbox did not start");
+    QVERIFY2(TopLevel::waitFor(*screen.x, program->process().pid()), "the second openbox did not manage the window");
+    QTRY_VERIFY_WITH_TIMEOUT(window.frame() != window.id() && program->geometry() == beforeSuccessor, 5000);
+    start = program->geometry();
+    drag(input, program->toRoot(mainWindow().bareSurface), moveBy, {},
+         [&] { return program->geometry() == start.translated(moveBy); });
+    QCOMPARE(program->geometry(), start.translated(moveBy));
+    QCOMPARE(requests.count(), 1);
 }
 
 void FaultsE2E::tapMovesNothing_data()
@@ -240,7 +353,7 @@ void FaultsE2E::tapMovesNothing()
 {
     QFETCH(bool, withWindowManager);
     QFETCH(QPoint, place);
-    Screen screen;
+    TestDisplay screen;
     const QString problem = screen.open(withWindowManager);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const std::unique_ptr<Program> program = screen.program();
@@ -285,7 +398,7 @@ void FaultsE2E::leavesNothingBehind()
 {
     QFETCH(bool, runtimeDir);
     // A display of its own: a bus autolaunched for a display is found again by later runs there.
-    Screen screen;
+    TestDisplay screen;
     const QString problem = screen.open(false);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QTemporaryDir home, temp, runtime;
@@ -307,8 +420,6 @@ void FaultsE2E::leavesNothingBehind()
     app.setWorkingDirectory(temp.path());
     const QString fault = program->start();
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    const std::optional<unsigned long long> started = startTimeOf(app.pid());
-    QVERIFY(started);
 
     // Without a window manager the keyboard follows the pointer.
     screen.input->movePointer(program->geometry().center());
@@ -316,12 +427,67 @@ void FaultsE2E::leavesNothingBehind()
     screen.input->tapKey("Escape");
     QVERIFY(app.waitForExit(5000));
     QCOMPARE(app.exitCode(), 0);
-    QTest::qWait(200); // a daemon started at exit has had time to show
-    QCOMPARE(processesStartedSince(*started), QStringList());
+    // A bus daemon would have been started while the program ran and carries its mark; nothing
+    // else on the machine is looked at.
+    QCOMPARE(app.markedProcesses(), QList<qint64>());
     QCOMPARE(contentsOf(home.path()), QStringList());
     QCOMPARE(contentsOf(temp.path()), QStringList());
     QCOMPARE(contentsOf(runtime.path()), QStringList());
     QVERIFY2(!app.standardError().contains("XDG_RUNTIME_DIR"), app.standardError().constData());
+}
+
+void FaultsE2E::signalDuringStartup_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// Without XDG_RUNTIME_DIR the program keeps a private runtime directory in TMPDIR while the
+// toolkit starts. A signal that ends the process in that time removes it too, and the process
+// still ends by that signal.
+void FaultsE2E::signalDuringStartup()
+{
+    QFETCH(int, signalNumber);
+    TestDisplay screen;
+    const QString problem = screen.open(false);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // A signal ignored here (a test started in the background of a shell) would be ignored by the
+    // program too; it is to have its ordinary effect there.
+    struct sigaction current {};
+    sigaction(signalNumber, nullptr, &current);
+    if (current.sa_handler == SIG_IGN)
+        std::signal(signalNumber, SIG_DFL);
+
+    // The directory lives for a part of the start-up only; tries that miss it prove nothing and
+    // are made again.
+    int caught = 0;
+    for (int attempt = 0; attempt < 40 && caught < 3; ++attempt) {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        AppProcess app(QStringLiteral(BIGTEXT_EXE));
+        app.setEnvironment(QStringLiteral("DISPLAY"), screen.server->display());
+        app.setEnvironment(QStringLiteral("TMPDIR"), temp.path());
+        app.unsetEnvironment(QStringLiteral("XDG_RUNTIME_DIR"));
+        QVERIFY(app.start());
+        bool seen = false;
+        const QDeadlineTimer deadline(10000);
+        while (!seen && app.isRunning() && !deadline.hasExpired()) {
+            seen = !contentsOf(temp.path()).isEmpty();
+            if (!seen)
+                QThread::usleep(200);
+        }
+        if (!seen)
+            continue;
+        app.signal(signalNumber);
+        QVERIFY2(app.waitForExit(10000), "bigtext kept running after the signal");
+        QVERIFY2(!app.exitedNormally(), "bigtext did not end by the signal");
+        const QStringList left = contentsOf(temp.path());
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left in TMPDIR: ") + left.join(QStringLiteral(", "))));
+        ++caught;
+    }
+    QVERIFY2(caught > 0, "the signal never came while the runtime directory existed");
 }
 
 // Pasting 32766 letters and an emoji: the emoji does not fit whole, so none of it is kept, and

@@ -1,5 +1,6 @@
-// The fatal error report of a start-up that cannot load its window, on a real X server: the
-// error box comes up on its own, and closing it ends the process with status -1 (255).
+// The fatal error report of a start-up that cannot load its window, on a real X server: what went
+// wrong is written to stderr, the error box comes up on its own, and closing it ends the process
+// with status -1 (255).
 
 #include "appprocess.h"
 #include "toplevel.h"
@@ -42,13 +43,19 @@ void StartupErrorE2E::errorBoxEndsTheProcess_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("closeBy");
+    QTest::addColumn<QString>("detail"); // the line on stderr
 
     const QString unreadable = QStringLiteral("运行时出错!\n\n错误信息：载入窗口模板数据段出错!\n");
     const QString noWindow = QStringLiteral("运行时出错!\n\n错误信息：载入启动窗口失败\n");
-    QTest::newRow("unreadable definition, Return") << "unreadable" << unreadable << "Return";
-    QTest::newRow("start window missing, click on OK") << "nostartwindow" << noWindow << "click";
-    QTest::newRow("control cannot be created, Escape") << "creationfails" << noWindow << "Escape";
-    QTest::newRow("unreadable definition, close request") << "unreadable" << unreadable << "close";
+    const QString unusable = QStringLiteral("bigtext: the window definition cannot be used: the definition holds no window");
+    QTest::newRow("unreadable definition, Return") << "unreadable" << unreadable << "Return" << unusable;
+    QTest::newRow("start window missing, click on OK")
+        << "nostartwindow" << noWindow << "click"
+        << "bigtext: the start-up window cannot be loaded: no window with that identifier";
+    QTest::newRow("control cannot be created, Escape")
+        << "creationfails" << noWindow << "Escape"
+        << "bigtext: the start-up window cannot be loaded: 颜色选择器1 was not created";
+    QTest::newRow("unreadable definition, close request") << "unreadable" << unreadable << "close" << unusable;
 }
 
 void StartupErrorE2E::errorBoxEndsTheProcess()
@@ -56,6 +63,7 @@ void StartupErrorE2E::errorBoxEndsTheProcess()
     QFETCH(QString, fault);
     QFETCH(QString, text);
     QFETCH(QString, closeBy);
+    QFETCH(QString, detail);
 
     AppProcess app(QStringLiteral(BIGTEXT_BROKEN_START_EXE), {fault});
     QVERIFY(app.start());
@@ -88,6 +96,8 @@ void StartupErrorE2E::errorBoxEndsTheProcess()
     QVERIFY2(app.waitForExit(5000), "the process did not end after the error box was closed");
     QVERIFY(app.exitedNormally());
     QCOMPARE(app.exitCode(), 255);
+    const QStringList lines = QString::fromLocal8Bit(app.standardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains(detail), app.standardError().constData());
 }
 
 QTEST_GUILESS_MAIN(StartupErrorE2E)

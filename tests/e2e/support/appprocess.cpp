@@ -1,17 +1,39 @@
 #include "appprocess.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
+
+#include <atomic>
+
+#include <signal.h>
 
 namespace e2e {
 
+namespace {
+
+constexpr char MarkVariable[] = "BIGTEXT_E2E_MARK";
+
+// Unique on the machine while the test runs: the test's process id and a count.
+QByteArray newMark()
+{
+    static std::atomic<int> count = 0;
+    return QByteArray::number(QCoreApplication::applicationPid()) + '-' + QByteArray::number(++count);
+}
+
+} // namespace
+
 AppProcess::AppProcess(QString program, QStringList arguments)
-    : m_program(std::move(program))
+    : m_mark(newMark())
+    , m_program(std::move(program))
     , m_arguments(std::move(arguments))
 {
     // The program runs on the X server of the tests, whatever platform the tests were given.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QString::fromLatin1(MarkVariable), QString::fromLatin1(m_mark));
     m_process.setProcessEnvironment(env);
 }
 
@@ -46,6 +68,12 @@ bool AppProcess::start(int timeoutMs)
     return true;
 }
 
+void AppProcess::signal(int number) const
+{
+    if (m_pid > 0 && isRunning())
+        ::kill(pid_t(m_pid), number);
+}
+
 bool AppProcess::waitForExit(int timeoutMs)
 {
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
@@ -61,6 +89,23 @@ QByteArray AppProcess::standardError()
 {
     m_stderr += m_process.readAllStandardError();
     return m_stderr;
+}
+
+QList<qint64> AppProcess::markedProcesses() const
+{
+    const QByteArray entry = QByteArray(MarkVariable) + '=' + m_mark;
+    QList<qint64> found;
+    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const qint64 pid = name.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        // A process that ended meanwhile, or one of another user, cannot be read: not ours.
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(entry))
+            found << pid;
+    }
+    return found;
 }
 
 } // namespace e2e

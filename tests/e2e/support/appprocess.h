@@ -7,7 +7,8 @@
 namespace e2e {
 
 // A program under test, run as a child process on the X display of the tests. It is killed when
-// the object goes, so a failing test leaves nothing running behind it.
+// the object goes, so a failing test leaves nothing running behind it. Its environment carries a
+// mark of its own, BIGTEXT_E2E_MARK, which every process it starts inherits.
 class AppProcess {
 public:
     explicit AppProcess(QString program, QStringList arguments = {});
@@ -24,6 +25,8 @@ public:
     void setWorkingDirectory(const QString &dir) { m_process.setWorkingDirectory(dir); }
 
     bool start(int timeoutMs = 10000);
+    // Sends a signal to the process (SIGTERM, say).
+    void signal(int number) const;
     qint64 pid() const { return m_pid; }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
 
@@ -37,7 +40,13 @@ public:
     // Its standard error, for failure messages.
     QByteArray standardError();
 
+    // The processes that still run with this program's mark in their environment: the program
+    // itself, and whatever it started, daemons that left it included. Processes of other tests
+    // and programs on the machine are not among them.
+    QList<qint64> markedProcesses() const;
+
 private:
+    QByteArray m_mark;
     QString m_program;
     QStringList m_arguments;
     QProcess m_process;

@@ -90,19 +90,39 @@ QImage XConnection::grab(const QRect &area) const
     return result;
 }
 
-bool XConnection::hasWindowManager() const
+namespace {
+
+int ignoreErrors(Display *, XErrorEvent *)
 {
+    return 0;
+}
+
+// The window that a window's _NET_SUPPORTING_WM_CHECK names, or 0.
+Window supportingWmCheck(Display *display, Window window, Atom check)
+{
+    int (*previous)(Display *, XErrorEvent *) = XSetErrorHandler(ignoreErrors); // the window may be gone
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    const bool announced = XGetWindowProperty(m_display, root(), atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
-                                              XA_WINDOW, &type, &format, &count, &after, &data)
-            == Success
-        && count == 1;
+    Window named = 0;
+    if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success
+        && type == XA_WINDOW && format == 32 && count == 1)
+        named = *reinterpret_cast<Window *>(data);
     if (data)
         XFree(data);
-    return announced;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return named;
+}
+
+} // namespace
+
+bool XConnection::hasWindowManager() const
+{
+    const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
+    const Window announced = supportingWmCheck(m_display, root(), check);
+    return announced != 0 && supportingWmCheck(m_display, announced, check) == announced;
 }
 
 WindowId XConnection::inputFocus() const

@@ -36,7 +36,8 @@ public:
     // What the screen shows in this area of the root window, opaque.
     QImage grab(const QRect &area) const;
 
-    // A window manager that follows the EWMH has announced itself on the root window.
+    // A window manager that follows the EWMH runs: the check window it announced on the root
+    // window still exists and names itself (a crashed manager leaves the announcement behind).
     bool hasWindowManager() const;
 
     // The window that has the keyboard focus, or 0.

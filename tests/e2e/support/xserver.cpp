@@ -5,7 +5,10 @@
 
 namespace e2e {
 
-XServer::XServer() = default;
+XServer::XServer(int depth)
+    : m_depth(depth)
+{
+}
 
 XServer::~XServer()
 {
@@ -25,7 +28,7 @@ bool XServer::start(int timeoutMs)
     m_process.start(QStringLiteral("Xvfb"),
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                      QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"), QStringLiteral("96")});
+                     QStringLiteral("1920x1080x%1").arg(m_depth), QStringLiteral("-dpi"), QStringLiteral("96")});
     if (!m_process.waitForStarted(timeoutMs))
         return false;
     QDeadlineTimer deadline(timeoutMs);

@@ -5,11 +5,11 @@
 
 namespace e2e {
 
-// A private virtual X server (Xvfb, 1920 x 1080 x 24 at 96 dpi) on a free display number, with
-// no window manager. It is stopped when the object goes.
+// A private virtual X server (Xvfb, 1920 x 1080 at 96 dpi, 24-bit colour unless told otherwise)
+// on a free display number, with no window manager. It is stopped when the object goes.
 class XServer {
 public:
-    XServer();
+    explicit XServer(int depth = 24);
     ~XServer();
     XServer(const XServer &) = delete;
     XServer &operator=(const XServer &) = delete;
@@ -21,6 +21,7 @@ public:
     QByteArray log();
 
 private:
+    int m_depth;
     QProcess m_process;
     QString m_display;
     QByteArray m_log;
