@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -314,8 +315,6 @@ EditBox::EditBox(const ControlDef &def, Window &window, QWidget *parent)
 {
     const auto &s = std::get<EditBoxSettings>(def.settings);
     auto *edit = new EditBoxWidget(fromUtf8(s.text), parent);
-    edit->setFrame(true);
-    edit->setAttribute(Qt::WA_InputMethodEnabled);
     setColorRole(edit, QPalette::Base, s.background);
     setColorRole(edit, QPalette::Text, s.textColor);
     // The selection is not shown while the box has no focus: Qt drops it when the focus moves
@@ -339,20 +338,15 @@ std::size_t EditBox::textBytes() const
     auto *edit = static_cast<QLineEdit *>(widget());
     if (!edit)
         return 0;
+    // Encoded a stretch at a time into a small buffer, since this is asked when memory is short.
+    // The encoder carries a surrogate pair across stretches and counts a lone surrogate as U+FFFD.
     const QString text = edit->text(); // shares the data, copies nothing
+    constexpr qsizetype Stretch = 256;
+    char buffer[3 * Stretch];
+    QStringEncoder utf8(QStringEncoder::Utf8);
     std::size_t bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (u < 0x80)
-            bytes += 1;
-        else if (u < 0x800)
-            bytes += 2;
-        else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            bytes += 4;
-            ++i;
-        } else
-            bytes += 3;
-    }
+    for (qsizetype i = 0; i < text.size(); i += Stretch)
+        bytes += std::size_t(utf8.appendToBuffer(buffer, QStringView(text).mid(i, Stretch)) - buffer);
     return bytes;
 }
 
@@ -392,10 +386,8 @@ Button::Button(const ControlDef &def, Window &window, QWidget *parent)
     : Control(def, window)
 {
     const auto &s = std::get<ButtonSettings>(def.settings);
+    // An ordinary push button outside a dialog: Enter never presses it.
     auto *button = new QPushButton(fromUtf8(s.caption), parent);
-    // An ordinary push button: Enter never presses it.
-    button->setAutoDefault(false);
-    button->setDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] { raise(Event::Clicked); });
     setWidget(button);
 }
