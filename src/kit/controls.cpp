@@ -69,13 +69,6 @@ QColor readableTextColor(const QColor &wanted, const QColor &background, std::in
 
 namespace {
 
-void setColorRole(QWidget *w, QPalette::ColorRole role, ColorValue value)
-{
-    QPalette p = w->palette();
-    p.setColor(role, toQColor(value));
-    w->setPalette(p);
-}
-
 class ShapeBoxWidget : public PressKeeper<QWidget> {
 public:
     ShapeBoxWidget(const ShapeBoxSettings &s, QWidget *parent)
@@ -314,12 +307,12 @@ EditBox::EditBox(const ControlDef &def, Window &window, QWidget *parent)
     : Control(def, window)
 {
     const auto &s = std::get<EditBoxSettings>(def.settings);
-    auto *edit = new EditBoxWidget(fromUtf8(s.text), parent);
-    setColorRole(edit, QPalette::Base, s.background);
-    setColorRole(edit, QPalette::Text, s.textColor);
+    auto *edit = new EditBoxWidget(QString::fromStdString(s.text), parent);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, toQColor(s.background));
+    p.setColor(QPalette::Text, toQColor(s.textColor));
     // The selection is not shown while the box has no focus: Qt drops it when the focus moves
     // inside the window, and an inactive window draws it as plain text.
-    QPalette p = edit->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, toQColor(s.background));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, toQColor(s.textColor));
     edit->setPalette(p);
@@ -330,7 +323,7 @@ EditBox::EditBox(const ControlDef &def, Window &window, QWidget *parent)
 std::string EditBox::text() const
 {
     auto *edit = static_cast<QLineEdit *>(widget());
-    return edit ? toUtf8(edit->text()) : std::string();
+    return edit ? edit->text().toStdString() : std::string();
 }
 
 std::size_t EditBox::textBytes() const
@@ -353,14 +346,15 @@ std::size_t EditBox::textBytes() const
 void EditBox::setText(const std::string &text)
 {
     if (auto *edit = static_cast<EditBoxWidget *>(widget()))
-        edit->setWholeText(fromUtf8(text));
+        edit->setWholeText(QString::fromStdString(text));
 }
 
 GroupBox::GroupBox(const ControlDef &def, Window &window, QWidget *parent)
     : Control(def, window)
 {
     const auto &s = std::get<GroupBoxSettings>(def.settings);
-    setWidget(new GroupBoxWidget(fromUtf8(s.caption), toQColor(s.captionColor), toQColor(s.background), parent));
+    setWidget(new GroupBoxWidget(QString::fromStdString(s.caption), toQColor(s.captionColor), toQColor(s.background),
+                                 parent));
 }
 
 Label::Label(const ControlDef &def, Window &window, QWidget *parent)
@@ -369,12 +363,12 @@ Label::Label(const ControlDef &def, Window &window, QWidget *parent)
     const auto &s = std::get<LabelSettings>(def.settings);
     auto *label = new LabelWidget(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(fromUtf8(s.text));
+    label->setText(QString::fromStdString(s.text));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setAutoFillBackground(true);
-    setColorRole(label, QPalette::Window, s.background);
-    // A text colour that would not stand out from the background gives way to the theme's.
     QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, toQColor(s.background));
+    // A text colour that would not stand out from the background gives way to the theme's.
     pal.setColor(QPalette::WindowText,
                  readableTextColor(toQColor(s.textColor), toQColor(s.background),
                                    {QApplication::palette().color(QPalette::Active, QPalette::WindowText)}));
@@ -387,7 +381,7 @@ Button::Button(const ControlDef &def, Window &window, QWidget *parent)
 {
     const auto &s = std::get<ButtonSettings>(def.settings);
     // An ordinary push button outside a dialog: Enter never presses it.
-    auto *button = new QPushButton(fromUtf8(s.caption), parent);
+    auto *button = new QPushButton(QString::fromStdString(s.caption), parent);
     QObject::connect(button, &QPushButton::clicked, button, [this] { raise(Event::Clicked); });
     setWidget(button);
 }

@@ -16,7 +16,7 @@ using namespace textline;
 
 TransLabelWidget::TransLabelWidget(const TransLabelSettings &settings, QWidget *parent)
     : PressKeeper<QWidget>(parent)
-    , m_text(fromUtf8(settings.text))
+    , m_text(QString::fromStdString(settings.text))
     , m_color(settings.textColor)
     , m_defaultColor(settings.textColor)
     , m_display(singleLine(m_text))

@@ -26,7 +26,7 @@ public:
             flags |= Qt::WindowMaximizeButtonHint;
         setWindowFlags(flags);
         setAttribute(Qt::WA_DeleteOnClose);
-        setWindowTitle(QString::fromUtf8(def.title.data(), qsizetype(def.title.size())));
+        setWindowTitle(QString::fromStdString(def.title));
         QPalette p = palette();
         p.setColor(QPalette::Window, toQColor(def.background));
         setPalette(p);
