@@ -332,14 +332,20 @@ std::size_t EditBox::textBytes() const
     if (!edit)
         return 0;
     // Encoded a stretch at a time into a small buffer, since this is asked when memory is short.
-    // The encoder carries a surrogate pair across stretches and counts a lone surrogate as U+FFFD.
+    // A stretch never ends between the two halves of a pair; a lone surrogate counts as the one
+    // byte the copy gets for it, as QString::toUtf8 writes it.
     const QString text = edit->text(); // shares the data, copies nothing
     constexpr qsizetype Stretch = 256;
     char buffer[3 * Stretch];
-    QStringEncoder utf8(QStringEncoder::Utf8);
+    QStringEncoder utf8(QStringEncoder::Utf8,
+                        QStringEncoder::Flag::Stateless | QStringEncoder::Flag::ConvertInvalidToNull);
     std::size_t bytes = 0;
-    for (qsizetype i = 0; i < text.size(); i += Stretch)
-        bytes += std::size_t(utf8.appendToBuffer(buffer, QStringView(text).mid(i, Stretch)) - buffer);
+    for (qsizetype i = 0, n = 0; i < text.size(); i += n) {
+        n = std::min(Stretch, text.size() - i);
+        if (i + n < text.size() && text.at(i + n - 1).isHighSurrogate())
+            --n;
+        bytes += std::size_t(utf8.appendToBuffer(buffer, QStringView(text).sliced(i, n)) - buffer);
+    }
     return bytes;
 }
 

@@ -350,7 +350,7 @@ private Q_SLOTS:
     }
 
     // The byte count of the entry's text in UTF-8, which the out-of-memory report names, is what
-    // encoding the text would take, also where a character straddles two stretches of the count.
+    // the copy of the text takes, also where a character straddles two stretches of the count.
     void editBoxTextBytes_data()
     {
         QTest::addColumn<QString>("text");
@@ -359,6 +359,8 @@ private Q_SLOTS:
         QTest::newRow("one to four bytes") << QStringLiteral("a\u00e9\u4e2d\U0001F600");
         QTest::newRow("pair across stretches") << QString(255, QLatin1Char('a')) + QStringLiteral("\U0001F600xyz");
         QTest::newRow("long Chinese") << QString(20000, QChar(0x5B57));
+        QTest::newRow("lone surrogates") << QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b") + QChar(0xD800);
+        QTest::newRow("lone surrogate ending a stretch") << QString(255, QLatin1Char('a')) + QChar(0xD800) + "b";
     }
     void editBoxTextBytes()
     {
