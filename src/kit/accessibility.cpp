@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-
 namespace kit {
 
 namespace {
@@ -110,12 +109,11 @@ QAccessibleInterface *kitFactory(const QString &, QObject *object)
 
 // The caption with the blank it may start with (underscores standing for a line to fill in)
 // left out.
-QString captionName(const QString &caption)
+QString captionName(QString caption)
 {
-    qsizetype start = 0;
-    while (start < caption.size() && (caption.at(start) == u'_' || caption.at(start).isSpace()))
-        ++start;
-    return caption.mid(start).trimmed();
+    while (!caption.isEmpty() && (caption.front() == u'_' || caption.front().isSpace()))
+        caption.remove(0, 1);
+    return caption.trimmed();
 }
 
 // The focusable sibling that a label stands in front of: the nearest one starting at or after
@@ -142,11 +140,7 @@ QWidget *labelledBy(QWidget *lw)
 
 void installAccessibility()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    QAccessible::installFactory(kitFactory);
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(kitFactory), true);
 }
 
 void describeForAccessibility(Window &window)

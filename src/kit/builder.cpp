@@ -137,8 +137,7 @@ LoadResult Builder::load(std::uint32_t windowId)
     // The load-time events, before the window is first shown.
     QPointer<QWidget> top = window->widget();
     for (Event e : {Event::Created, Event::Moved, Event::SizeChanged})
-        if (top)
-            window->raise(e);
+        window->raise(e); // each only while the window exists
     if (top && def->visible) {
         top->show();
         top->activateWindow();

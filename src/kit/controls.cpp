@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -67,13 +68,6 @@ QColor readableTextColor(const QColor &wanted, const QColor &background, std::in
 }
 
 namespace {
-
-void setColorRole(QWidget *w, QPalette::ColorRole role, ColorValue value)
-{
-    QPalette p = w->palette();
-    p.setColor(role, toQColor(value));
-    w->setPalette(p);
-}
 
 class ShapeBoxWidget : public PressKeeper<QWidget> {
 public:
@@ -313,14 +307,12 @@ EditBox::EditBox(const ControlDef &def, Window &window, QWidget *parent)
     : Control(def, window)
 {
     const auto &s = std::get<EditBoxSettings>(def.settings);
-    auto *edit = new EditBoxWidget(fromUtf8(s.text), parent);
-    edit->setFrame(true);
-    edit->setAttribute(Qt::WA_InputMethodEnabled);
-    setColorRole(edit, QPalette::Base, s.background);
-    setColorRole(edit, QPalette::Text, s.textColor);
+    auto *edit = new EditBoxWidget(QString::fromStdString(s.text), parent);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, toQColor(s.background));
+    p.setColor(QPalette::Text, toQColor(s.textColor));
     // The selection is not shown while the box has no focus: Qt drops it when the focus moves
     // inside the window, and an inactive window draws it as plain text.
-    QPalette p = edit->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, toQColor(s.background));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, toQColor(s.textColor));
     edit->setPalette(p);
@@ -331,7 +323,7 @@ EditBox::EditBox(const ControlDef &def, Window &window, QWidget *parent)
 std::string EditBox::text() const
 {
     auto *edit = static_cast<QLineEdit *>(widget());
-    return edit ? toUtf8(edit->text()) : std::string();
+    return edit ? edit->text().toStdString() : std::string();
 }
 
 std::size_t EditBox::textBytes() const
@@ -339,19 +331,20 @@ std::size_t EditBox::textBytes() const
     auto *edit = static_cast<QLineEdit *>(widget());
     if (!edit)
         return 0;
+    // Encoded a stretch at a time into a small buffer, since this is asked when memory is short.
+    // A stretch never ends between the two halves of a pair; a lone surrogate counts as the one
+    // byte the copy gets for it, as QString::toUtf8 writes it.
     const QString text = edit->text(); // shares the data, copies nothing
+    constexpr qsizetype Stretch = 256;
+    char buffer[3 * Stretch];
+    QStringEncoder utf8(QStringEncoder::Utf8,
+                        QStringEncoder::Flag::Stateless | QStringEncoder::Flag::ConvertInvalidToNull);
     std::size_t bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (u < 0x80)
-            bytes += 1;
-        else if (u < 0x800)
-            bytes += 2;
-        else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            bytes += 4;
-            ++i;
-        } else
-            bytes += 3;
+    for (qsizetype i = 0, n = 0; i < text.size(); i += n) {
+        n = std::min(Stretch, text.size() - i);
+        if (i + n < text.size() && text.at(i + n - 1).isHighSurrogate())
+            --n;
+        bytes += std::size_t(utf8.appendToBuffer(buffer, QStringView(text).sliced(i, n)) - buffer);
     }
     return bytes;
 }
@@ -359,14 +352,15 @@ std::size_t EditBox::textBytes() const
 void EditBox::setText(const std::string &text)
 {
     if (auto *edit = static_cast<EditBoxWidget *>(widget()))
-        edit->setWholeText(fromUtf8(text));
+        edit->setWholeText(QString::fromStdString(text));
 }
 
 GroupBox::GroupBox(const ControlDef &def, Window &window, QWidget *parent)
     : Control(def, window)
 {
     const auto &s = std::get<GroupBoxSettings>(def.settings);
-    setWidget(new GroupBoxWidget(fromUtf8(s.caption), toQColor(s.captionColor), toQColor(s.background), parent));
+    setWidget(new GroupBoxWidget(QString::fromStdString(s.caption), toQColor(s.captionColor), toQColor(s.background),
+                                 parent));
 }
 
 Label::Label(const ControlDef &def, Window &window, QWidget *parent)
@@ -375,12 +369,12 @@ Label::Label(const ControlDef &def, Window &window, QWidget *parent)
     const auto &s = std::get<LabelSettings>(def.settings);
     auto *label = new LabelWidget(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(fromUtf8(s.text));
+    label->setText(QString::fromStdString(s.text));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setAutoFillBackground(true);
-    setColorRole(label, QPalette::Window, s.background);
-    // A text colour that would not stand out from the background gives way to the theme's.
     QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, toQColor(s.background));
+    // A text colour that would not stand out from the background gives way to the theme's.
     pal.setColor(QPalette::WindowText,
                  readableTextColor(toQColor(s.textColor), toQColor(s.background),
                                    {QApplication::palette().color(QPalette::Active, QPalette::WindowText)}));
@@ -392,10 +386,8 @@ Button::Button(const ControlDef &def, Window &window, QWidget *parent)
     : Control(def, window)
 {
     const auto &s = std::get<ButtonSettings>(def.settings);
-    auto *button = new QPushButton(fromUtf8(s.caption), parent);
-    // An ordinary push button: Enter never presses it.
-    button->setAutoDefault(false);
-    button->setDefault(false);
+    // An ordinary push button outside a dialog: Enter never presses it.
+    auto *button = new QPushButton(QString::fromStdString(s.caption), parent);
     QObject::connect(button, &QPushButton::clicked, button, [this] { raise(Event::Clicked); });
     setWidget(button);
 }

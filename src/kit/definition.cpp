@@ -1,5 +1,6 @@
 #include "definition.h"
 
+#include <map>
 #include <set>
 
 namespace kit {
@@ -13,18 +14,17 @@ std::string checkWindow(const WindowDef &w, std::set<std::uint32_t> &ids)
     if (!ids.insert(w.id).second || !ids.insert(w.controlId).second)
         return "identifier of window " + w.name + " is not unique";
 
-    std::set<std::string> created{w.name};
-    std::set<std::string> names{w.name};
+    // Each name with its parent, in creation order.
+    std::map<std::string, std::string> created{{w.name, {}}};
     for (const ControlDef &c : w.controls) {
         if (c.name.empty())
             return "a control without a name";
-        if (!names.insert(c.name).second)
+        if (!created.count(c.parent))
+            return "parent " + c.parent + " of " + c.name + " is not created before it";
+        if (!created.emplace(c.name, c.parent).second)
             return "control name " + c.name + " is not unique";
         if (!ids.insert(c.id).second)
             return "identifier of " + c.name + " is not unique";
-        if (!created.count(c.parent))
-            return "parent " + c.parent + " of " + c.name + " is not created before it";
-        created.insert(c.name);
     }
 
     std::set<std::string> stacked;
@@ -32,11 +32,8 @@ std::string checkWindow(const WindowDef &w, std::set<std::uint32_t> &ids)
         if (!created.count(s.parent))
             return "stacking names an unknown parent " + s.parent;
         for (const std::string &child : s.frontToBack) {
-            const ControlDef *def = nullptr;
-            for (const ControlDef &c : w.controls)
-                if (c.name == child)
-                    def = &c;
-            if (!def || def->parent != s.parent)
+            const auto it = created.find(child);
+            if (it == created.end() || it->second != s.parent)
                 return "stacking of " + s.parent + " names " + child + ", which is not its child";
             if (!stacked.insert(child).second)
                 return "stacking names " + child + " twice";

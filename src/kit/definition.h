@@ -107,11 +107,6 @@ struct Binding {
     Handler handler;
 };
 
-constexpr Kind kindOf(const KindSettings &settings)
-{
-    return std::visit([](const auto &s) { return std::decay_t<decltype(s)>::kind; }, settings);
-}
-
 // One control, written with designated initialisers in the order of the members:
 //   ControlDef{.name = "按钮1", .id = 0x16010024, .parent = "分组框1",
 //              .left = 301, .top = 67, .width = 144, .height = 32, .focusable = true,
@@ -129,7 +124,10 @@ struct ControlDef {
     KindSettings settings = {};
     std::vector<Binding> on = {};
 
-    Kind kind() const { return kindOf(settings); }
+    Kind kind() const
+    {
+        return std::visit([](const auto &s) { return std::decay_t<decltype(s)>::kind; }, settings);
+    }
 };
 
 struct WindowDef {

@@ -326,35 +326,20 @@ private:
         const double dy = yb - ya;
         if (dy <= 0)
             return;
-        const double fa = std::floor(xa), fb = std::floor(xb);
-        if (fa == fb) {
-            const int cx = int(fa);
-            addCell(cx, row, float(sign * dy), float(sign * dy * (xa + xb - 2 * fa)));
-            return;
-        }
+        // Cell by cell towards xb, leftwards or rightwards; a step that crosses no height leaves
+        // nothing. Within one cell (a vertical line included) the first step reaches xb.
         const double dydx = dy / (xb - xa);
+        const int step = xa < xb ? 1 : -1;
         double x = xa, y = ya;
-        if (xa < xb) {
-            for (int cx = int(fa);; ++cx) {
-                const double nx = std::min(xb, double(cx + 1));
-                const double ny = nx == xb ? yb : ya + (nx - xa) * dydx;
+        for (int cx = int(std::floor(xa));; cx += step) {
+            const double nx = step > 0 ? std::min(xb, double(cx + 1)) : std::max(xb, double(cx));
+            const double ny = nx == xb ? yb : ya + (nx - xa) * dydx;
+            if (ny > y)
                 addCell(cx, row, float(sign * (ny - y)), float(sign * (ny - y) * (x + nx - 2.0 * cx)));
-                x = nx;
-                y = ny;
-                if (nx == xb)
-                    break;
-            }
-        } else {
-            for (int cx = int(fa);; --cx) {
-                const double nx = std::max(xb, double(cx));
-                const double ny = nx == xb ? yb : ya + (nx - xa) * dydx;
-                if (ny > y)
-                    addCell(cx, row, float(sign * (ny - y)), float(sign * (ny - y) * (x + nx - 2.0 * cx)));
-                x = nx;
-                y = ny;
-                if (nx == xb)
-                    break;
-            }
+            x = nx;
+            y = ny;
+            if (nx == xb)
+                break;
         }
     }
 

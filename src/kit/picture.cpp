@@ -3,31 +3,25 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 
 namespace kit {
 
 QImage decodePng(std::span<const unsigned char> bytes)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
+    png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         return {};
+    // Freed however the read ends; libpng frees it itself once the read is finished, and freeing
+    // it again does nothing.
+    const std::unique_ptr<png_image, void (*)(png_imagep)> release(&image, png_image_free);
     image.format = PNG_FORMAT_RGBA;
-    if (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096) {
-        png_image_free(&image);
+    if (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096)
         return {};
-    }
     QImage out(int(image.width), int(image.height), QImage::Format_RGBA8888);
-    if (out.isNull()) {
-        png_image_free(&image);
+    if (out.isNull() || !png_image_finish_read(&image, nullptr, out.bits(), png_int_32(out.bytesPerLine()), nullptr))
         return {};
-    }
-    if (!png_image_finish_read(&image, nullptr, out.bits(), png_int_32(out.bytesPerLine()), nullptr)) {
-        png_image_free(&image);
-        return {};
-    }
     return out;
 }
 

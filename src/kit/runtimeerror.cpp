@@ -5,19 +5,15 @@
 namespace kit {
 
 namespace {
-RuntimeErrorReporter &reporter()
-{
-    static RuntimeErrorReporter r;
-    return r;
-}
+RuntimeErrorReporter reporter;
 } // namespace
 
-void setRuntimeErrorReporter(RuntimeErrorReporter r) { reporter() = std::move(r); }
+void setRuntimeErrorReporter(RuntimeErrorReporter r) { reporter = std::move(r); }
 
 void runtimeError(std::int32_t code, const std::string &message)
 {
-    if (reporter())
-        reporter()(code, message);
+    if (reporter)
+        reporter(code, message);
     // A reporter must not return; without one there is nobody to tell.
     std::abort();
 }

@@ -17,12 +17,15 @@ TransLabel::TransLabel(const ControlDef &def, Window &window, QWidget *parent)
     setWidget(new TransLabelWidget(std::get<TransLabelSettings>(def.settings), parent));
 }
 
-std::string TransLabel::text() const { return widget() ? toUtf8(labelWidget(widget())->text()) : std::string(); }
+std::string TransLabel::text() const
+{
+    return widget() ? labelWidget(widget())->text().toStdString() : std::string();
+}
 
 void TransLabel::setText(const std::string &text)
 {
     if (auto *w = labelWidget(widget())) {
-        w->setText(fromUtf8(text));
+        w->setText(QString::fromStdString(text));
         announceNameChanged(w);
     }
 }

@@ -15,11 +15,8 @@ constexpr qsizetype PieceLength = 16;
 QString singleLine(const QString &text)
 {
     QString s = text;
-    for (QChar &c : s) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == u'\t' || u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
-            c = u' ';
-    }
+    for (const QChar c : {u'\n', u'\r', u'\t', char16_t(QChar::LineSeparator), char16_t(QChar::ParagraphSeparator)})
+        s.replace(c, u' ');
     return s;
 }
 

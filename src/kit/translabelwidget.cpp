@@ -16,7 +16,7 @@ using namespace textline;
 
 TransLabelWidget::TransLabelWidget(const TransLabelSettings &settings, QWidget *parent)
     : PressKeeper<QWidget>(parent)
-    , m_text(fromUtf8(settings.text))
+    , m_text(QString::fromStdString(settings.text))
     , m_color(settings.textColor)
     , m_defaultColor(settings.textColor)
     , m_display(singleLine(m_text))
@@ -27,8 +27,8 @@ void TransLabelWidget::setText(const QString &text)
 {
     m_text = text;
     m_display = singleLine(m_text);
-    m_lineValid = false;
-    m_piecesValid = false;
+    m_lineSpan.reset();
+    m_piecesKey.reset();
     update();
 }
 
@@ -79,7 +79,7 @@ void TransLabelWidget::paintEvent(QPaintEvent *e)
 void TransLabelWidget::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::FontChange || e->type() == QEvent::LayoutDirectionChange)
-        m_lineValid = false;
+        m_lineSpan.reset();
     PressKeeper<QWidget>::changeEvent(e);
 }
 
@@ -231,11 +231,9 @@ ReferenceFont &TransLabelWidget::referenceFor(const QRawFont &font)
 
 Line &TransLabelWidget::stretch(qsizetype from, qsizetype to)
 {
-    if (!m_lineValid || m_lineFrom != from || m_lineTo != to) {
+    if (m_lineSpan != std::pair(from, to)) {
         m_line = layOut(m_display.mid(from, to - from), font(), this, layoutDirection());
-        m_lineFrom = from;
-        m_lineTo = to;
-        m_lineValid = true;
+        m_lineSpan = {from, to};
     }
     return m_line;
 }
@@ -245,11 +243,9 @@ const Pieces &TransLabelWidget::measuredPieces()
 {
     QFont key = font();
     key.setPixelSize(int(ReferencePixelSize));
-    if (!m_piecesValid || key != m_piecesFont || layoutDirection() != m_piecesDirection) {
+    if (m_piecesKey != std::pair(key, layoutDirection())) {
         m_pieces = measurePieces(m_display, font(), this, layoutDirection());
-        m_piecesFont = key;
-        m_piecesDirection = layoutDirection();
-        m_piecesValid = true;
+        m_piecesKey = {key, layoutDirection()};
     }
     return m_pieces;
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace kit {
@@ -73,13 +74,9 @@ private:
     // The text as drawn, and what is known of its layout.
     QString m_display;
     textline::Line m_line;
-    qsizetype m_lineFrom = 0;
-    qsizetype m_lineTo = 0;
-    bool m_lineValid = false;
+    std::optional<std::pair<qsizetype, qsizetype>> m_lineSpan; // from, to
     textline::Pieces m_pieces;
-    QFont m_piecesFont;
-    Qt::LayoutDirection m_piecesDirection = Qt::LeftToRight;
-    bool m_piecesValid = false;
+    std::optional<std::pair<QFont, Qt::LayoutDirection>> m_piecesKey;
     // Outline bounds of the glyphs drawn so far, at the reference size, by font.
     std::map<QString, textline::ReferenceFont> m_referenceFonts;
 };

@@ -26,7 +26,7 @@ public:
             flags |= Qt::WindowMaximizeButtonHint;
         setWindowFlags(flags);
         setAttribute(Qt::WA_DeleteOnClose);
-        setWindowTitle(QString::fromUtf8(def.title.data(), qsizetype(def.title.size())));
+        setWindowTitle(QString::fromStdString(def.title));
         QPalette p = palette();
         p.setColor(QPalette::Window, toQColor(def.background));
         setPalette(p);
@@ -66,7 +66,6 @@ private:
 
 Window::Window(const WindowDef &def)
     : Control(def.name, def.controlId, Kind::Window, def.on, *this)
-    , m_windowId(def.id)
 {
     auto *top = new WindowWidget(*this, def);
     top->resize(limitExtent(def.width), limitExtent(def.height));
@@ -95,16 +94,6 @@ Control *Window::find(const std::string &name) const
         return const_cast<Window *>(this);
     for (const auto &c : m_controls)
         if (c->name() == name)
-            return c.get();
-    return nullptr;
-}
-
-Control *Window::find(std::uint32_t id) const
-{
-    if (id == m_windowId || id == this->id())
-        return const_cast<Window *>(this);
-    for (const auto &c : m_controls)
-        if (c->id() == id)
             return c.get();
     return nullptr;
 }

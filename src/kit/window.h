@@ -9,15 +9,14 @@
 
 namespace kit {
 
-// A built top-level window: a control in its own right (addressed by its control identifier),
-// and the owner of every control in it.
+// A built top-level window: a control in its own right (its identifier is the window's control
+// identifier), and the owner of every control in it.
 class Window : public Control {
 public:
     explicit Window(const WindowDef &def);
     ~Window() override;
 
     Control *find(const std::string &name) const;
-    Control *find(std::uint32_t id) const;
     template <class T> T *get(const std::string &name) const { return dynamic_cast<T *>(find(name)); }
 
     // Every control of the window, in creation order.
@@ -41,7 +40,6 @@ public:
 private:
     friend class Builder;
 
-    std::uint32_t m_windowId;
     std::vector<std::unique_ptr<Control>> m_controls;
     // The focusable controls by focus order, then creation.
     std::vector<Control *> m_focusOrder;

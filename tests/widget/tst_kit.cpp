@@ -114,14 +114,11 @@ private Q_SLOTS:
 
     void lookups()
     {
-        QCOMPARE(m_window->find(0x100), m_window.get());
-        QCOMPARE(m_window->find(0x101), m_window.get());
         QCOMPARE(m_window->find("w"), m_window.get());
-        QCOMPARE(m_window->find(std::uint32_t(5)), m_window->find("e"));
+        QCOMPARE(m_window->id(), 0x101u);
         QVERIFY(m_window->get<EditBox>("e"));
         QVERIFY(!m_window->get<Button>("e"));
         QVERIFY(!m_window->find("nothing"));
-        QVERIFY(!m_window->find(std::uint32_t(0x999)));
     }
 
     void treeParentsStackingAndVisibility()
@@ -350,6 +347,27 @@ private Q_SLOTS:
         // The cut paste is one step: undo gives back the text before it.
         QTest::keySequence(edit, QKeySequence::Undo);
         QCOMPARE(edit->text(), before);
+    }
+
+    // The byte count of the entry's text in UTF-8, which the out-of-memory report names, is what
+    // the copy of the text takes, also where a character straddles two stretches of the count.
+    void editBoxTextBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("ASCII") << QStringLiteral("hello");
+        QTest::newRow("one to four bytes") << QStringLiteral("a\u00e9\u4e2d\U0001F600");
+        QTest::newRow("pair across stretches") << QString(255, QLatin1Char('a')) + QStringLiteral("\U0001F600xyz");
+        QTest::newRow("long Chinese") << QString(20000, QChar(0x5B57));
+        QTest::newRow("lone surrogates") << QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b") + QChar(0xD800);
+        QTest::newRow("lone surrogate ending a stretch") << QString(255, QLatin1Char('a')) + QChar(0xD800) + "b";
+    }
+    void editBoxTextBytes()
+    {
+        QFETCH(QString, text);
+        auto *edit = static_cast<QLineEdit *>(widgetOf("e"));
+        edit->setText(text);
+        QCOMPARE(m_window->get<EditBox>("e")->textBytes(), std::size_t(text.toUtf8().size()));
     }
 
     void loadFailures_data()
