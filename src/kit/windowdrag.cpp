@@ -183,6 +183,4 @@ void beginWindowDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition)
     new PointerFollower(topLevel, kind, pressPosition);
 }
 
-bool ownDragActive() { return PointerFollower::s_active != nullptr; }
-
 } // namespace kit

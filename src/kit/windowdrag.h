@@ -14,7 +14,4 @@ enum class DragKind { Move, ResizeBottomRight };
 // pointer's moves from there.
 void beginWindowDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition);
 
-// Whether a drag that follows the pointer in this process is in progress.
-bool ownDragActive();
-
 } // namespace kit
