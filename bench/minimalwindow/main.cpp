@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The baseline for the start-up figures: the least a Qt Widgets program needs to put a
 // frameless 528 x 166 window on the screen, centred like bigtext's.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cost of one size change of the main window with the display label shown, against a plain
 // window that only fills itself, both measured here and now.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts a program and reports how long it took until its window's first frame was on the
 // screen, and the program's peak resident memory once the window is up.
 //

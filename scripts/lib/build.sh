@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The bigtext developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Configuring and building with the presets of CMakePresets.json. Sourced by scripts/run and
 # scripts/test; expects BIGTEXT_ROOT to be the source tree.
 

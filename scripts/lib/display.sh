@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The bigtext developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A private virtual X screen (Xvfb, 1920 x 1080 x 24 at 96 dpi) with the openbox window manager.
 # Sourced by scripts/run and scripts/test.
 #

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The bigtext developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Debian packages the project needs, and installing the ones that are missing.
 # Sourced by scripts/run and scripts/test.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What the kit asks of the X server directly, where Qt has no call for it. Every function does

@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The bigtext developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Listens on the AT-SPI bus of the session (DBUS_SESSION_BUS_ADDRESS) for objects of one process
 that gain the focus, as a screen reader does to announce them, and prints each one's role and
 name as a JSON line. Prints "ready" once it listens; ends after the given seconds.

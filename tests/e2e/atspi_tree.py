@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The bigtext developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Prints the accessible objects of one process, as a screen reader reads them over the AT-SPI
 bus of the session (DBUS_SESSION_BUS_ADDRESS), one JSON object per line:
 role, name, states, and the names of the objects it is labelled by.

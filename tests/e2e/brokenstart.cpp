@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bigtext's start-up with a definition that cannot be used, so that the fatal error report can be
 // seen on a real display. The first argument picks the fault:
 //   unreadable      a definition that holds no window

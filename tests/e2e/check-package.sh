@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The bigtext developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the Debian packages that dpkg-buildpackage built, and the sources they came from:
 #   - there is the program's package and its debug-symbol package;
 #   - lintian reports no errors and no warnings (its other findings are shown);

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The bigtext developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs Debian's Orca unchanged, except for two things a test needs:
 # - its debug log (--debug-file) is written line by line instead of in blocks, so that a test can
 #   follow what Orca says while it runs;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program as a screen reader meets it over the real AT-SPI bus: a private D-Bus session for
 // the test, the accessibility bus that it starts on demand, and a client reading the program's
 // accessible objects from there (atspi_tree.py, with libatspi) or listening for the focus as it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The layout following sizes that the window system gives the window: a resize requested by
 // another client, and minimising then restoring.
 

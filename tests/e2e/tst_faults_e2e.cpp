@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Faults that a user's desktop brings, on real X servers: no display at all or one that cannot be
 // drawn on, a window destroyed by another client, a window manager that crashes, a tap (press and
 // release together) on the surface or the grip, a session without a bus or a runtime directory, a

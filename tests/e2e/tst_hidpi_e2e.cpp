@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program on a high-density screen: a private 3840 x 2160 virtual X server without a window
 // manager, the program at device pixel ratio 2 (QT_SCALE_FACTOR=2). The window keeps its logical
 // size and centring in device pixels, the grip shows every pixel of its 32 x 32 source, and the

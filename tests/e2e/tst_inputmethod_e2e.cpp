@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Chinese input through a real input method: fcitx5 with pinyin and its Qt 6 frontend, in a
 // desktop session of the test's own whose fcitx5 profile makes pinyin the active input method.
 // "nihao" and Space are typed through XTest; the edit box, and after 确认 the display label, are

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bigtext as a user installs it: the Debian package installed with apt-get on this machine, the
 // program started through its desktop entry with gio launch (as a menu does), looked at on the X
 // server, ended with Esc, and the package removed again. Needs root; CI runs as root on a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bigtext as the user gets it: the built program on a real X server with a window manager,
 // driven with real input and looked at through the server.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Moving and resizing the frameless window with the mouse on a real X server, through the window
 // manager's own move and resize (openbox, started by scripts/test). The input is real pointer
 // input through XTest; sizes, places and pixels are read back from the server.

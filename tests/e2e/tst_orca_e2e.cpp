@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What Orca, Debian's screen reader, says to a user who works bigtext with the keyboard alone.
 // Orca runs for real in a desktop session of the test's own (private X server with openbox,
 // D-Bus session with the accessibility bus, home with fresh settings); its debug log records

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fatal error report of a start-up that cannot load its window, on a real X server: what went
 // wrong is written to stderr, the error box comes up on its own, and closing it ends the process
 // with status -1 (255).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every text of the window reads under the desktop's theme: in the default look and under Qt's
 // gtk3 platform theme with GTK's dark Adwaita, the text of the panel (its caption, the label, the
 // edit box, the button, and the picker's swatch in its field) and the confirmed text in its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A user's typical run on a real X server with a window manager, with real pointer and keyboard
 // input: type a text, pick its colour in the picker's palette, confirm, and see the text across
 // the window in exactly that colour; then resize with the grip, move the window and leave with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bigtext as a native Wayland client: the built program with Qt's Wayland plugin on weston, which
 // runs with its X11 backend inside a private Xvfb of the test's own. Input is real pointer and
 // keyboard input through XTest, which weston takes from its X window like a user's; where the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Window definitions for tests: one control or one window in a line, the rest at its default.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as assistive technology sees it through Qt's accessibility interfaces: the
 // roles, names, values and relations of its controls, the events a screen reader announces
 // (the display label's new text, the picker's new value, the palette's hot item), and where the

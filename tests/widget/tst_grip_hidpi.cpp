@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The grip drawn at the screen's device pixel ratio (QT_SCALE_FACTOR, set by the test's
 // registration): the picture is blended over the face colour and fitted into the 16 x 16 box
 // in device pixels. At ratio 2 every pixel of the 32 x 32 source shows as it is; at other

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The display label draws what QPainter::drawText draws for one centred line, although it
 // lays the text out once and fills only the glyphs that can be seen.
 #include "testdefinitions.h"

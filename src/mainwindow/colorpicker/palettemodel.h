@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What the colour picker's palette knows, without drawing anything: its 32 named colours, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What assistive technology learns of the colour picker and its palette. The closed picker is a
