@@ -18,19 +18,19 @@ namespace kit {
 namespace {
 
 // The display label: a static text whose name and text are the text it shows.
-class TransLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TransLabelAccessible : public QAccessibleWidget, public ReadOnlyAccessibleText {
 public:
     explicit TransLabelAccessible(TransLabelWidget *w)
         : QAccessibleWidget(w, QAccessible::StaticText)
     {
     }
 
-    QString shown() const { return static_cast<const TransLabelWidget *>(widget())->text(); }
+    QString shownText() const override { return static_cast<const TransLabelWidget *>(widget())->text(); }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return widget()->accessibleName().isEmpty() ? shown() : widget()->accessibleName();
+            return widget()->accessibleName().isEmpty() ? shownText() : widget()->accessibleName();
         return QAccessibleWidget::text(t);
     }
 
@@ -48,32 +48,6 @@ public:
         if (t == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(t);
-    }
-
-    // The text, read-only and without selection or caret.
-    void selection(int, int *start, int *end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override
-    {
-        const QString s = shown();
-        start = qBound(0, start, int(s.size()));
-        end = end < 0 ? int(s.size()) : qBound(start, end, int(s.size()));
-        return s.mid(start, end - start);
-    }
-    int characterCount() const override { return int(shown().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *start, int *end) const override
-    {
-        *start = 0;
-        *end = characterCount();
-        return {};
     }
 };
 
@@ -140,6 +114,21 @@ QWidget *labelledBy(QWidget *lw)
 }
 
 } // namespace
+
+QString ReadOnlyAccessibleText::text(int start, int end) const
+{
+    const QString s = shownText();
+    start = qBound(0, start, int(s.size()));
+    end = end < 0 ? int(s.size()) : qBound(start, end, int(s.size()));
+    return s.mid(start, end - start);
+}
+
+QString ReadOnlyAccessibleText::attributes(int, int *start, int *end) const
+{
+    *start = 0;
+    *end = characterCount();
+    return {};
+}
 
 void installAccessibility()
 {

@@ -9,6 +9,8 @@
 
 #include "definition.h"
 
+#include <QAccessibleTextInterface>
+
 class QWidget;
 
 namespace kit {
@@ -21,6 +23,27 @@ class AccessibleKind {
 public:
     virtual ~AccessibleKind() = default;
     virtual Kind accessibleKind() const = 0;
+};
+
+// The text interface of a widget that shows a text a screen reader reads whole: read-only,
+// without selection or caret. The interface gives shownText().
+class ReadOnlyAccessibleText : public QAccessibleTextInterface {
+public:
+    virtual QString shownText() const = 0;
+
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override;
+    int characterCount() const override { return int(shownText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override;
 };
 
 // The accessible name of a picture box that is a window's resize grip.

@@ -6,6 +6,8 @@
 #include "palettepopup.h"
 #include "pickerwidget.h"
 
+#include "kit/accessibility.h"
+
 #include <QAccessibleWidget>
 #include <QPointer>
 
@@ -35,7 +37,7 @@ namespace {
 // text, so the colour's name is its text too. While the palette is open, the palette's list is
 // its one child, as a combo box's drop-down list is: a list outside the tree would be taken for
 // a leftover of a closed window and not be read.
-class PickerAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class PickerAccessible : public QAccessibleWidget, public kit::ReadOnlyAccessibleText {
 public:
     explicit PickerAccessible(PickerWidget *w)
         : QAccessibleWidget(w, QAccessible::ComboBox)
@@ -44,6 +46,8 @@ public:
 
     PickerWidget *picker() const { return static_cast<PickerWidget *>(widget()); }
     QString value() const { return colorName(picker()->color()); }
+    // The value, read as a text.
+    QString shownText() const override { return value(); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -100,32 +104,6 @@ public:
             picker()->openPalette();
         else
             QAccessibleWidget::doAction(action);
-    }
-
-    // The value as a read-only text without selection or caret.
-    void selection(int, int *start, int *end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override
-    {
-        const QString s = value();
-        start = qBound(0, start, int(s.size()));
-        end = end < 0 ? int(s.size()) : qBound(start, end, int(s.size()));
-        return s.mid(start, end - start);
-    }
-    int characterCount() const override { return int(value().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *start, int *end) const override
-    {
-        *start = 0;
-        *end = characterCount();
-        return {};
     }
 
 private:
