@@ -85,7 +85,7 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         return m_process.waitForStarted(10000) && waitUntil([&] { return x.hasWindowManager(); }, 10000)
-            && managesNewWindows(x);
+            && x.windowManagerTakesNewWindows();
     }
 
     // SIGKILL: the manager ends without a word to anyone.
@@ -98,36 +98,6 @@ public:
     }
 
 private:
-    // openbox announces itself before it is through its start, and a window mapped in that time
-    // stays unmanaged, and unmapped, for good. A window of the test's own that gets managed (given
-    // a WM_STATE) shows that the manager is at work; one that is not is replaced by another.
-    static bool managesNewWindows(const XConnection &x)
-    {
-        const Atom wmState = x.atom("WM_STATE");
-        const auto managed = [&](Window window) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char *data = nullptr;
-            XGetWindowProperty(x.display(), window, wmState, 0, 2, False, AnyPropertyType, &type, &format, &count,
-                               &after, &data);
-            if (data)
-                XFree(data);
-            return type != None;
-        };
-        const QDeadlineTimer deadline(10000);
-        bool done = false;
-        while (!done && !deadline.hasExpired()) {
-            const Window probe = XCreateSimpleWindow(x.display(), x.root(), 0, 0, 10, 10, 0, 0, 0);
-            XMapWindow(x.display(), probe);
-            x.sync();
-            done = waitUntil([&] { return managed(probe); }, 1000);
-            XDestroyWindow(x.display(), probe);
-            x.sync();
-        }
-        return done;
-    }
-
     QTemporaryDir m_config;
     QProcess m_process;
 };

@@ -115,7 +115,8 @@ QString Desktop::start()
     m_windowManager.setProcessEnvironment(environment());
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_windowManager.waitForStarted() || !waitUntil([this] { return m_x->hasWindowManager(); }, 20000))
+    if (!m_windowManager.waitForStarted() || !waitUntil([this] { return m_x->hasWindowManager(); }, 20000)
+        || !m_x->windowManagerTakesNewWindows())
         return QStringLiteral("openbox did not start");
     return {};
 }

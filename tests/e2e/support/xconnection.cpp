@@ -3,6 +3,9 @@
 
 #include "xconnection.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -126,6 +129,39 @@ bool XConnection::hasWindowManager() const
     const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
     const Window announced = supportingWmCheck(m_display, root(), check);
     return announced != 0 && supportingWmCheck(m_display, announced, check) == announced;
+}
+
+bool XConnection::windowManagerTakesNewWindows(int timeoutMs) const
+{
+    const Atom wmState = atom("WM_STATE");
+    const auto managed = [&](Window window) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(m_display, window, wmState, 0, 2, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data);
+        if (data)
+            XFree(data);
+        return type != None;
+    };
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const Window probe = XCreateSimpleWindow(m_display, root(), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(m_display, probe);
+        XSync(m_display, False);
+        const QDeadlineTimer probeDeadline(std::min<qint64>(1000, deadline.remainingTime()));
+        bool done = managed(probe);
+        while (!done && !probeDeadline.hasExpired()) {
+            QThread::msleep(10);
+            done = managed(probe);
+        }
+        XDestroyWindow(m_display, probe);
+        XSync(m_display, False);
+        if (done)
+            return true;
+    }
+    return false;
 }
 
 WindowId XConnection::inputFocus() const

@@ -43,6 +43,12 @@ public:
     // window still exists and names itself (a crashed manager leaves the announcement behind).
     bool hasWindowManager() const;
 
+    // The window manager manages windows mapped from now on: a probe window of this connection's
+    // gets managed (a WM_STATE) within the time given. openbox announces itself before it is
+    // through its start, and a window mapped in that time stays unmanaged, and unmapped, for good;
+    // a probe that is not managed is replaced by another.
+    bool windowManagerTakesNewWindows(int timeoutMs = 10000) const;
+
     // The window that has the keyboard focus, or 0.
     WindowId inputFocus() const;
 

@@ -209,6 +209,8 @@ QString endToEndProblem(const XConnection &x, const XInput *input)
         return QStringLiteral("the X server has no XTest extension");
     if (!x.hasWindowManager())
         return QStringLiteral("no window manager runs on the X server");
+    if (!x.windowManagerTakesNewWindows())
+        return QStringLiteral("the window manager does not manage new windows");
     return {};
 }
 
