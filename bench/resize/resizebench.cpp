@@ -26,7 +26,7 @@
 // running under a profiler (valgrind --tool=callgrind, perf record).
 
 #include "kit/controls.h"
-#include "kit/translabelwidget.h"
+#include "kit/translabel.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>

@@ -15,8 +15,6 @@ class QWidget;
 
 namespace kit {
 
-class Window;
-
 // A widget of one of the kit's own kinds that has no class of its own outside the kit's sources
 // says which kind it is, so that the factory can give it its accessible interface.
 class AccessibleKind {
@@ -46,17 +44,8 @@ public:
     QString attributes(int, int *start, int *end) const override;
 };
 
-// The accessible name of a picture box that is a window's resize grip.
-inline constexpr const char *GripName = "调整窗口大小";
-
 // Installs the interface factory for the kit's own kinds; later calls do nothing.
 void installAccessibility();
-
-// Ties the controls of a built window together for assistive technology: a window without a
-// title is named after the program, a group box by its caption without the blank it may start
-// with, an edit box inside a group box by the same caption, and a label is the label of the focusable control
-// that follows it on its right in the same row.
-void describeForAccessibility(Window &window);
 
 // Tells assistive technology that the accessible name of the widget has changed.
 void announceNameChanged(QWidget *widget);

@@ -9,6 +9,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 
@@ -95,6 +96,8 @@ LoadResult Builder::load(std::uint32_t windowId)
             w->setEnabled(!c.disabled);
             w->setFocusPolicy(c.focusable ? Qt::StrongFocus : Qt::NoFocus);
             w->setHidden(!c.visible);
+            if (!c.accessibleName.empty())
+                w->setAccessibleName(QString::fromStdString(c.accessibleName));
             // A group box takes no presses and shows the pointer of what lies beneath it.
             if (c.kind() != Kind::GroupBox) {
                 w->setCursor(cursorShape(c.pointer, c.kind()));
@@ -113,7 +116,11 @@ LoadResult Builder::load(std::uint32_t windowId)
                          [](const auto &a, const auto &b) { return a.first < b.first; });
         for (const auto &[order, control] : focusable)
             window->m_focusOrder.push_back(control);
-        describeForAccessibility(*window);
+        // A label gives its text to the control it labels, as the name a screen reader says.
+        for (const ControlDef &c : def->controls)
+            if (const auto *s = std::get_if<LabelSettings>(&c.settings); s && !s->labelFor.empty())
+                if (Control *target = window->find(s->labelFor))
+                    static_cast<QLabel *>(window->find(c.name)->widget())->setBuddy(target->widget());
 
         // Tab walks the focus cycle; everything else takes no focus.
         const auto cycle = window->focusCycle();

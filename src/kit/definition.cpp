@@ -30,6 +30,11 @@ std::string checkWindow(const WindowDef &w, std::set<std::uint32_t> &ids)
             return "identifier of " + c.name + " is not unique";
     }
 
+    for (const ControlDef &c : w.controls)
+        if (const auto *label = std::get_if<LabelSettings>(&c.settings); label && !label->labelFor.empty())
+            if (!created.count(label->labelFor) || label->labelFor == w.name)
+                return c.name + " labels " + label->labelFor + ", which is not a control of the window";
+
     std::set<std::string> stacked;
     for (const WindowDef::Stack &s : w.stacking) {
         if (!created.count(s.parent))

@@ -86,6 +86,8 @@ struct LabelSettings {
     std::string text;
     ColorValue textColor = 0x000000;
     ColorValue background = DefaultColor;
+    // The control whose name a screen reader takes from this label; empty: none.
+    std::string labelFor = {};
 };
 
 struct ButtonSettings {
@@ -124,6 +126,8 @@ struct ControlDef {
     bool focusable = false;
     int focusOrder = 0;
     Pointer pointer = Pointer::Default;
+    // What a screen reader calls the control where its own text does not serve; empty: its own.
+    std::string accessibleName = {};
     KindSettings settings = {};
     std::vector<Binding> on = {};
 
@@ -164,7 +168,7 @@ struct Definition {
 
 // Names the first fault that makes the definition unusable, or returns an empty string.
 // Checks what the builder relies on: unique names and identifiers, parents that exist and are
-// created first, stacking lists that name each child once.
+// created first, stacking lists that name each child once, labels that label a control.
 std::string checkDefinition(const Definition &def);
 
 const WindowDef *findWindow(const Definition &def, std::uint32_t id);

@@ -8,6 +8,7 @@
 #include "windowdrag.h"
 #include "x11.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace kit {
@@ -30,6 +31,10 @@ public:
         setWindowFlags(flags);
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(QString::fromStdString(def.title));
+        // A window without a title is named after the program, so that a screen reader has
+        // something to say when it is activated.
+        if (def.title.empty())
+            setAccessibleName(QCoreApplication::applicationName());
         QPalette p = palette();
         p.setColor(QPalette::Window, toQColor(def.background));
         setPalette(p);
@@ -80,7 +85,7 @@ Window::Window(const WindowDef &def)
     });
     // Another client may destroy the native window; the window is then closed like any other.
     if (x11::active())
-        new x11::DestroyWatcher(top, [this] { close(); });
+        x11::watchDestroyed(top, [this] { close(); });
 }
 
 Window::~Window()

@@ -6,7 +6,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -105,17 +104,22 @@ void cancelMoveResize(const QWindow &window)
     xcb_flush(c);
 }
 
-class DestroyWatcher::Filter : public QAbstractNativeEventFilter {
+namespace {
+
+// A child of the widget; QAbstractNativeEventFilter's destructor takes it off the application.
+class DestroyFilter : public QObject, public QAbstractNativeEventFilter {
 public:
-    Filter(QWidget *topLevel, std::function<void()> onDestroyed)
-        : m_topLevel(topLevel)
+    DestroyFilter(QWidget *topLevel, std::function<void()> onDestroyed)
+        : QObject(topLevel)
+        , m_topLevel(topLevel)
         , m_onDestroyed(std::move(onDestroyed))
     {
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (eventType != "xcb_generic_event_t" || !m_topLevel)
+        if (eventType != "xcb_generic_event_t")
             return false;
         auto *event = static_cast<xcb_generic_event_t *>(message);
         if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
@@ -130,22 +134,15 @@ public:
     }
 
 private:
-    QPointer<QWidget> m_topLevel;
+    QWidget *m_topLevel;
     std::function<void()> m_onDestroyed;
 };
 
-DestroyWatcher::DestroyWatcher(QWidget *topLevel, std::function<void()> onDestroyed)
-    : QObject(topLevel)
-    , m_filter(new Filter(topLevel, std::move(onDestroyed)))
-{
-    QCoreApplication::instance()->installNativeEventFilter(m_filter);
-}
+} // namespace
 
-DestroyWatcher::~DestroyWatcher()
+void watchDestroyed(QWidget *topLevel, std::function<void()> onDestroyed)
 {
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->removeNativeEventFilter(m_filter);
-    delete m_filter;
+    new DestroyFilter(topLevel, std::move(onDestroyed));
 }
 
 } // namespace kit::x11

@@ -6,10 +6,10 @@
 // What the kit asks of the X server directly, where Qt has no call for it. Every function does
 // nothing (or answers as if there were no X server) on another platform.
 
-#include <QObject>
 
 #include <functional>
 
+class QWidget;
 class QWindow;
 
 namespace kit::x11 {
@@ -30,16 +30,8 @@ bool windowManagerRunning();
 // request (_NET_WM_MOVERESIZE_CANCEL).
 void cancelMoveResize(const QWindow &window);
 
-// Calls onDestroyed once another client destroys the native top-level window of the widget
-// (XDestroyWindow). Qt takes no notice of that by itself.
-class DestroyWatcher : public QObject {
-public:
-    DestroyWatcher(QWidget *topLevel, std::function<void()> onDestroyed);
-    ~DestroyWatcher() override;
-
-private:
-    class Filter;
-    Filter *m_filter;
-};
+// Calls onDestroyed, for as long as the top-level widget lives, once another client destroys its
+// native window (XDestroyWindow). Qt takes no notice of that by itself.
+void watchDestroyed(QWidget *topLevel, std::function<void()> onDestroyed);
 
 } // namespace kit::x11

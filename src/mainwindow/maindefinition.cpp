@@ -30,12 +30,15 @@ Definition build()
         .name = "图片框1", .id = 0x1601001D, .parent = "外形框2",
         .left = 512, .top = 208, .width = 16, .height = 16,
         .pointer = Pointer::SizeDiagonal,
+        .accessibleName = "调整窗口大小",
         .settings = PicBoxSettings{.picture = resources::gripPicture()},
         .on = {{Event::LeftButtonPressed, &startWindowResize}},
     };
     const ControlDef panel{
         .name = "分组框1", .id = 0x16010021, .parent = "外形框2",
         .left = 16, .top = 24, .width = 504, .height = 120,
+        // The caption without the underscores that stand for a blank to fill in.
+        .accessibleName = "编辑框内输入内容后点击确认即可",
         .settings = GroupBoxSettings{.caption = "___编辑框内输入内容后点击确认即可", .captionColor = rgb(0, 0, 255)},
     };
     const ControlDef picker{
@@ -55,6 +58,7 @@ Definition build()
         .name = "编辑框1", .id = 0x16010025, .parent = "分组框1",
         .left = 16, .top = 24, .width = 464, .height = 32,
         .focusable = true,
+        .accessibleName = "编辑框内输入内容后点击确认即可",
         .settings = EditBoxSettings{},
     };
     const ControlDef display{
@@ -66,7 +70,7 @@ Definition build()
     const ControlDef caption{
         .name = "标签1", .id = 0x16010030, .parent = "分组框1",
         .left = 133, .top = 68, .width = 96, .height = 32,
-        .settings = LabelSettings{.text = "字体颜色修改为："},
+        .settings = LabelSettings{.text = "字体颜色修改为：", .labelFor = "颜色选择器1"},
     };
 
     return Definition{{WindowDef{

@@ -54,6 +54,9 @@ private Q_SLOTS:
             << "names b, which is not its child";
         QTest::newRow("stacking twice")
             << Breaker([](Definition &d) { d.windows[0].stacking[0].frontToBack.push_back("a"); }) << "a twice";
+        QTest::newRow("label for a stranger") << Breaker([](Definition &d) {
+            d.windows[0].controls.push_back(testsupport::control("l", 12, "w", {}, LabelSettings{.labelFor = "x"}));
+        }) << "l labels x";
     }
     void faults()
     {
