@@ -98,9 +98,12 @@ LoadResult Builder::load(std::uint32_t windowId)
             w->setHidden(!c.visible);
             if (!c.accessibleName.empty())
                 w->setAccessibleName(QString::fromStdString(c.accessibleName));
-            // A group box takes no presses and shows the pointer of what lies beneath it.
+            // A group box takes no presses and shows the pointer of what lies beneath it. Every
+            // other kind keeps the presses inside it, handled or not, where Qt would hand an
+            // ignored one on to the parent.
             if (c.kind() != Kind::GroupBox) {
                 w->setCursor(cursorShape(c.pointer, c.kind()));
+                w->setAttribute(Qt::WA_NoMousePropagation);
                 control->raisePressEvents();
             }
             if (c.focusable)

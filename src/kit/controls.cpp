@@ -4,7 +4,6 @@
 #include "controls.h"
 
 #include "accessibility.h"
-#include "controlwidgets_p.h"
 #include "picture.h"
 #include "window.h"
 
@@ -72,10 +71,10 @@ QColor readableTextColor(const QColor &wanted, const QColor &background, std::in
 
 namespace {
 
-class ShapeBoxWidget : public PressKeeper<QWidget> {
+class ShapeBoxWidget : public QWidget {
 public:
     ShapeBoxWidget(const ShapeBoxSettings &s, QWidget *parent)
-        : PressKeeper<QWidget>(parent)
+        : QWidget(parent)
         , m_background(s.background)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,10 +87,10 @@ private:
     ColorValue m_background;
 };
 
-class PicBoxWidget : public PressKeeper<QWidget>, public AccessibleKind {
+class PicBoxWidget : public QWidget, public AccessibleKind {
 public:
     PicBoxWidget(const PicBoxSettings &s, QWidget *parent)
-        : PressKeeper<QWidget>(parent)
+        : QWidget(parent)
         , m_background(s.background)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -290,8 +289,6 @@ private:
     bool m_trimming = false;
 };
 
-using LabelWidget = PressKeeper<QLabel>;
-
 } // namespace
 
 ShapeBox::ShapeBox(const ControlDef &def, Window &window, QWidget *parent)
@@ -370,7 +367,7 @@ Label::Label(const ControlDef &def, Window &window, QWidget *parent)
     : Control(def, window)
 {
     const auto &s = std::get<LabelSettings>(def.settings);
-    auto *label = new LabelWidget(parent);
+    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(QString::fromStdString(s.text));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

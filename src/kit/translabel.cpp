@@ -19,7 +19,7 @@ namespace kit {
 using namespace textline;
 
 TransLabelWidget::TransLabelWidget(const TransLabelSettings &settings, QWidget *parent)
-    : PressKeeper<QWidget>(parent)
+    : QWidget(parent)
     , m_text(QString::fromStdString(settings.text))
     , m_color(settings.textColor)
     , m_defaultColor(settings.textColor)
@@ -84,7 +84,7 @@ void TransLabelWidget::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::FontChange || e->type() == QEvent::LayoutDirectionChange)
         m_lineSpan.reset();
-    PressKeeper<QWidget>::changeEvent(e);
+    QWidget::changeEvent(e);
 }
 
 TransLabelWidget::PlacedLine TransLabelWidget::placeLine(const QRect &visible)

@@ -7,7 +7,6 @@
 // background. Only the glyphs that reach into the exposed area are drawn; large glyphs are
 // filled by the kit's own outline filler (outlinefill.h) where the painter allows it.
 
-#include "controlwidgets_p.h"
 #include "definition.h"
 #include "translabellayout.h"
 
@@ -20,7 +19,7 @@
 
 namespace kit {
 
-class TransLabelWidget : public PressKeeper<QWidget> {
+class TransLabelWidget : public QWidget {
 public:
     TransLabelWidget(const TransLabelSettings &settings, QWidget *parent);
 
