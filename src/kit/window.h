@@ -22,9 +22,6 @@ public:
     Control *find(const std::string &name) const;
     template <class T> T *get(const std::string &name) const { return dynamic_cast<T *>(find(name)); }
 
-    // Every control of the window, in creation order.
-    const std::vector<std::unique_ptr<Control>> &controls() const { return m_controls; }
-
     // Still open: not yet closed and destroyed.
     bool exists() const { return widget() != nullptr; }
     void close();
@@ -43,6 +40,7 @@ public:
 private:
     friend class Builder;
 
+    // Every control of the window, in creation order.
     std::vector<std::unique_ptr<Control>> m_controls;
     // The focusable controls by focus order, then creation.
     std::vector<Control *> m_focusOrder;
