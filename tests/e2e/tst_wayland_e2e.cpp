@@ -103,7 +103,7 @@ public:
         m_debug.setProcessEnvironment(env);
         m_debug.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_debug.start(QStringLiteral("weston-debug"), {QStringLiteral("--output"), file, QStringLiteral("proto")});
-        // The subscription's own request is the first message in the dump.
+        // weston-debug's own requests after it has subscribed come first in the dump.
         return m_debug.waitForStarted(5000)
             && waitUntil([this] { return (m_file.isOpen() || m_file.open(QIODevice::ReadOnly)) && mark() > 0; }, 5000);
     }
@@ -170,6 +170,12 @@ QString pointerAt(QPoint local)
     return QStringLiteral(R"(ev wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+|motion\(\d+), %1\.000000, %2\.000000\))")
         .arg(local.x())
         .arg(local.y());
+}
+
+// The event that tells a client of a press (or release) of the left button.
+QString leftButton(bool down)
+{
+    return QStringLiteral(R"(ev wl_pointer@\d+\.button\(\d+, \d+, 272, %1\))").arg(down ? 1 : 0);
 }
 
 // weston with its X11 backend, one 1280 x 800 output in an X window at the private server's
@@ -257,17 +263,16 @@ public:
         m_input->movePointer({0, 0});
         m_input->movePointer({1, 1});
         m_input->movePointer({0, 0});
-        // The desktop shell's background, under the whole output, hears of each position. The
-        // fullscreen shell has no client yet to tell; there the first press on the program's
-        // window waits until the window hears of the pointer where the X server has it.
-        if (m_shell == QLatin1String("desktop-shell.so")) {
-            const QString anyClient = QStringLiteral("0x[0-9a-f]+");
-            const Traffic::Found off = m_traffic.waitFor(message(anyClient, pointerAt({1, 1})), before);
-            if (!off || !m_traffic.waitFor(message(anyClient, pointerAt({0, 0})), off.line + 1))
-                return QStringLiteral("weston's pointer did not come to the output's top-left corner");
-        }
-        if (m_shell == QLatin1String("desktop-shell.so")
-            && !waitUntil([this] { return screen(QRect(QPoint(600, 400), QSize(2, 2))).pixel(0, 0) == Background; }, 5000))
+        // The desktop shell's background, under the whole output, hears that the pointer has
+        // come there: from a motion, or from the pointer's entry when the background takes input
+        // only after the motions. The fullscreen shell has no client yet to tell; there the first
+        // press on the program's window waits until the window hears of the pointer where the X
+        // server has it.
+        if (m_shell != QLatin1String("desktop-shell.so"))
+            return {};
+        if (!m_traffic.waitFor(message(QStringLiteral("0x[0-9a-f]+"), pointerAt({0, 0})), before))
+            return QStringLiteral("weston's pointer did not come to the output's top-left corner");
+        if (!waitUntil([this] { return screen(QRect(QPoint(600, 400), QSize(2, 2))).pixel(0, 0) == Background; }, 5000))
             return QStringLiteral("weston's output does not show the background");
         return {};
     }
@@ -398,8 +403,8 @@ private:
     // and the release, each step once weston has handled the one before. Empty when weston made
     // of it what the gesture says; otherwise the step that it did not.
     QString drag(QPoint from, QPoint delta, Gesture gesture);
-    // The program's messages.
-    QRegularExpression fromProgram(const QString &what) const { return message(m_client, what); }
+    // A message between weston and the program.
+    QRegularExpression ofProgram(const QString &what) const { return message(m_client, what); }
     // The window's pixels, with the pointer moved out of the picture first.
     QImage shown();
     QString layoutFaults(QSize size);
@@ -484,7 +489,7 @@ QString WaylandE2E::drag(QPoint from, QPoint delta, Gesture gesture)
     qsizetype mark = traffic.mark();
     input.movePointer(from);
     // The press goes to where the program last heard the pointer is.
-    if (!traffic.waitFor(fromProgram(pointerAt(from - start.topLeft())), mark))
+    if (!traffic.waitFor(ofProgram(pointerAt(from - start.topLeft())), mark))
         return QStringLiteral("the window did not hear of the pointer at its place: weston and the X server disagree where it is");
 
     mark = traffic.mark();
@@ -495,7 +500,7 @@ QString WaylandE2E::drag(QPoint from, QPoint delta, Gesture gesture)
     static const QRegularExpression grabSurface(QStringLiteral(R"(\] client (0x[0-9a-f]+) ev wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+),)"));
     Traffic::Found grab;
     if (gesture == Gesture::Refused) {
-        if (!traffic.waitFor(fromProgram(QStringLiteral(R"(ev wl_pointer@\d+\.button\(\d+, \d+, 272, 1\))")), mark))
+        if (!traffic.waitFor(ofProgram(leftButton(true)), mark))
             return QStringLiteral("the press did not reach the program");
     } else {
         const Traffic::Found cursor = traffic.waitFor(QRegularExpression(QStringLiteral(R"(ev weston_desktop_shell@\d+\.grab_cursor\()")), mark);
@@ -508,36 +513,37 @@ QString WaylandE2E::drag(QPoint from, QPoint delta, Gesture gesture)
     QPoint at = from;
     for (int i = 1; i <= 4; ++i) {
         const QPoint step(delta.x() * i / 4, delta.y() * i / 4);
-        // The X server reports no motion to where the pointer already is.
+        // A step that leaves the pointer where it is shows nowhere: weston tells no client of a
+        // motion that does not move it.
         if (from + step == at)
             continue;
         at = from + step;
         mark = traffic.mark();
         input.movePointer(at);
-        bool handled = false;
+        const QString where = QStringLiteral("with the pointer at (%1, %2)").arg(at.x()).arg(at.y());
         switch (gesture) {
         case Gesture::Move:
-            handled = waitUntil([&] { return geometry().topLeft() == start.topLeft() + step; }, 5000);
+            if (!waitUntil([&] { return geometry().topLeft() == start.topLeft() + step; }, 5000))
+                return QStringLiteral("the window did not move along %1").arg(where);
             break;
         case Gesture::Resize: {
             const QSize size = start.size() + QSize(step.x(), step.y());
-            handled = bool(traffic.waitFor(
-                fromProgram(QStringLiteral(R"(ev xdg_toplevel@\d+\.configure\(%1, %2,)").arg(size.width()).arg(size.height())), mark));
+            if (!traffic.waitFor(ofProgram(QStringLiteral(R"(ev xdg_toplevel@\d+\.configure\(%1, %2,)").arg(size.width()).arg(size.height())), mark))
+                return QStringLiteral("weston did not ask the window for %1x%2 %3").arg(size.width()).arg(size.height()).arg(where);
             break;
         }
         case Gesture::Refused:
             // While the button is held the window hears of every motion, on it or not.
-            handled = bool(traffic.waitFor(fromProgram(pointerAt(at - start.topLeft())), mark));
+            if (!traffic.waitFor(ofProgram(pointerAt(at - start.topLeft())), mark))
+                return QStringLiteral("the window did not hear of the pointer ") + where;
             break;
         }
-        if (!handled)
-            return QStringLiteral("weston did not follow the pointer to (%1, %2)").arg(at.x()).arg(at.y());
     }
 
     mark = traffic.mark();
     input.releaseButton();
     const bool released = gesture == Gesture::Refused
-        ? bool(traffic.waitFor(fromProgram(QStringLiteral(R"(ev wl_pointer@\d+\.button\(\d+, \d+, 272, 0\))")), mark))
+        ? bool(traffic.waitFor(ofProgram(leftButton(false)), mark))
         : bool(traffic.waitFor(message(grab.match.captured(1),
                                        QStringLiteral(R"(ev wl_pointer@\d+\.leave\(\d+, %1\))").arg(grab.match.captured(2))),
                                mark));
@@ -552,8 +558,9 @@ QImage WaylandE2E::shown()
                      window.center().y() < OutputSize.height() / 2 ? OutputSize.height() - 1 : 0);
     m_compositor->input().movePointer(far);
     // weston shows a change at its next repaint: wait for a scene that it has drawn, with the
-    // pointer's picture off the window. Once the pointer is clear of the window it stays so:
-    // any motion weston has still to handle goes to the far corner.
+    // pointer's picture off the window. Once the pointer is clear of the window it stays so: the
+    // callers wait until weston has handled their clicks and drags, and any motion it has still
+    // to handle goes to the far corner.
     Scene scene;
     const bool clear = waitUntil(
         [&] {
@@ -728,7 +735,9 @@ void WaylandE2E::refusedMoveDoesNoHarm()
     input.movePointer(start.center() + QPoint(100, 100));
 
     // Typing into the edit box still works.
+    const qsizetype beforeClick = m_compositor->traffic().mark();
     input.click(start.topLeft() + mainWindow().editBox.center());
+    QVERIFY2(m_compositor->traffic().waitFor(ofProgram(leftButton(false)), beforeClick), "the click did not reach the program");
     // The click takes the keyboard focus from the colour picker to the edit box.
     QTRY_VERIFY_WITH_TIMEOUT(countPixels(shown(), pickerSwatch(), [](QRgb c) { return qGray(c) > 200; }) <= 10, 3000);
     for (const char *key : {"W", "W", "W", "W"})
