@@ -3,7 +3,6 @@
 
 #include "xinput.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <X11/XKBlib.h>
@@ -89,6 +88,16 @@ void XInput::pressButton(int button)
 {
     XTestFakeButtonEvent(m_x.display(), unsigned(button), True, CurrentTime);
     m_x.sync();
+    m_lastPress.start();
+}
+
+void XInput::waitUntilPressIsSingle()
+{
+    // The server's clock and this one run alike; its stamp on the last press is no later than
+    // the timer's start, so the interval is over on the server's clock too (with a margin for
+    // the milliseconds both round down).
+    while (m_lastPress.isValid() && !m_lastPress.hasExpired(DoubleClickInterval + 10))
+        QTest::qWait(5);
 }
 
 void XInput::releaseButton(int button)
