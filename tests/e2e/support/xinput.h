@@ -60,14 +60,18 @@ public:
 
     // Types any text, non-ASCII included, into the window that has the focus: each character
     // on its key, with Shift where the character is on the key's second level. A character that
-    // no key types gets a spare key first, as addKeysFor() gives it. False when a character
-    // cannot be typed.
+    // no key types gets a spare key first, as addKeysFor() gives it, and the program that owns
+    // the window has read the new mapping before the first key. False when a character cannot
+    // be typed or that program does not answer.
     bool type(const QString &text);
     // The same through a connection of its own to DISPLAY's server.
     static bool typeText(const QString &text);
 
 private:
     void key(const char *keysymName, bool down);
+    // The window the keys go to: the focus window, or without one the top-level window under
+    // the pointer.
+    WindowId keyboardTarget() const;
 
     const XConnection &m_x;
     bool m_available = false;
