@@ -207,8 +207,8 @@ bool XInput::type(const QString &text)
             return false;
         const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
         // Qt takes a release and a press of the same key with the same time for the key's
-        // auto-repeat: the press comes once the server's clock, in milliseconds, has moved on
-        // since the last release (it stamped that release before the XSync returned).
+        // auto-repeat: the next keys come once the server's clock, in milliseconds, has moved
+        // on since the last releases (it stamped them before their XSync returned).
         while (sinceRelease.isValid() && !sinceRelease.hasExpired(1))
             QThread::usleep(200);
         if (shifted)
@@ -217,9 +217,9 @@ bool XInput::type(const QString &text)
         m_x.sync();
         XTestFakeKeyEvent(d, code, False, CurrentTime);
         m_x.sync();
-        sinceRelease.start();
         if (shifted)
             key("Shift_L", false);
+        sinceRelease.start();
     }
     return true;
 }
