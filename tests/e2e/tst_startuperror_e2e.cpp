@@ -92,7 +92,8 @@ void StartupErrorE2E::errorBoxEndsTheProcess()
 
     QTRY_VERIFY_WITH_TIMEOUT(box->hasInputFocus(), 5000);
     if (closeBy == QLatin1String("click"))
-        m_input->click({shown[QLatin1String("okX")].toInt(), shown[QLatin1String("okY")].toInt()});
+        m_input->click(box->geometry().topLeft()
+                       + QPoint(shown[QLatin1String("okX")].toInt(), shown[QLatin1String("okY")].toInt()));
     else if (closeBy == QLatin1String("close"))
         box->requestClose();
     else
