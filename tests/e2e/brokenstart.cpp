@@ -45,7 +45,9 @@ void describeErrorBoxOnceShown()
                 {QStringLiteral("hasParent"), box->parentWidget() != nullptr},
             };
             if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
-                const QPoint centre = ok->mapToGlobal(ok->rect().center());
+                // Within the box: where the window manager puts the box is known to the program
+                // only later.
+                const QPoint centre = ok->mapTo(box, ok->rect().center());
                 description.insert(QStringLiteral("okX"), centre.x());
                 description.insert(QStringLiteral("okY"), centre.y());
             }

@@ -6,6 +6,7 @@
 #include "mainwindowplaces.h"
 #include "pixels.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace e2e {
@@ -60,11 +61,9 @@ void checkDrag(Program &program, XInput &input, QPoint local, QPoint delta, Outc
 {
     const QRect start = program.geometry();
     const QRect expected = expectedGeometry(start, delta, outcome);
-    drag(input, start.topLeft() + local, delta, steps, [&] { return program.geometry() == expected; });
-    if (outcome == Outcome::Nothing) {
-        // Give a wrong move or resize the time to show.
-        QTest::qWait(400);
-    }
+    drag(program, input, start.topLeft() + local, delta, steps, [&] { return program.geometry() == expected; });
+    // A wrong move or resize shows once the release and all before it are handled.
+    QVERIFY2(program.settle(), "the release was not handled");
     QTRY_COMPARE_WITH_TIMEOUT(program.geometry(), expected, 3000);
 }
 
@@ -72,7 +71,8 @@ void confirmText(Program &program, XInput &input)
 {
     const MainWindowPlaces &places = mainWindow();
     input.click(program.toRoot(places.editBox.center()));
-    QTest::qWait(100);
+    // The keys must not overtake the click, which the window manager holds until it has seen it.
+    QVERIFY2(program.settle(), "the click was not handled");
     QVERIFY(input.type(QStringLiteral("Text")));
     input.click(program.toRoot(places.button.center()));
     QTRY_VERIFY_WITH_TIMEOUT(countPixels(program.screen(), places.editBox, [](QRgb c) { return c == qRgb(255, 255, 255); }) < 10, 3000);
@@ -91,14 +91,14 @@ void checkStillPress(Program &program, XInput &input, QPoint local, Outcome drag
     const QRect start = program.geometry();
     const QPoint pressAt = program.toRoot(local);
     input.movePointer(pressAt);
-    QTest::qWait(60);
     input.pressButton();
-    QTest::qWait(250);
+    // Held until the program has handed the press on and the window manager has taken it over.
+    QVERIFY2(program.settle(), "the press was not handled");
     input.releaseButton();
     QVERIFY2(input.waitUntilPointerFree(), "the pointer stayed grabbed after the release");
-    QTest::qWait(100);
+    QVERIFY2(program.settle(), "the release was not handled");
     input.movePointer(pressAt + QPoint(60, 40));
-    QTest::qWait(400);
+    QVERIFY2(program.settle(), "the motion was not handled");
     QCOMPARE(program.geometry(), start);
 
     checkDrag(program, input, local, QPoint(25, 15), dragOutcome);
@@ -109,25 +109,38 @@ void checkDoubleClick(Program &program, XInput &input, QPoint local, Outcome dra
     const QRect start = program.geometry();
     const QPoint pressAt = program.toRoot(local);
     input.movePointer(pressAt);
-    QTest::qWait(60);
-    input.pressButton();
-    QTest::qWait(30);
-    input.releaseButton();
-    QTest::qWait(30);
-    input.pressButton();
-    QTest::qWait(120);
+    // The second press is a double-click only within the double-click interval of the first. A
+    // press's time is the server's when it handled it: after the first press was sent, before
+    // the second one's XSync returned. A pair that a busy machine spread too far apart is let go
+    // and made again, once the interval since its second press is over.
+    QElapsedTimer sinceFirstPress;
+    for (int attempt = 1;; ++attempt) {
+        input.waitUntilPressIsSingle();
+        sinceFirstPress.start();
+        input.pressButton();
+        // The first press hands the window to the window manager, whose operation its release ends.
+        QVERIFY2(program.settle(), "the first press was not handled");
+        input.releaseButton();
+        QVERIFY2(program.settle(), "the first release was not handled");
+        input.pressButton();
+        if (sinceFirstPress.elapsed() + 10 < XInput::DoubleClickInterval)
+            break;
+        input.releaseButton();
+        QVERIFY2(input.waitUntilPointerFree(), "the pointer stayed grabbed after the release");
+        QVERIFY2(program.settle(), "the release was not handled");
+        QVERIFY2(attempt < 5, "the machine was too busy to make a double-click");
+    }
+    QVERIFY2(program.settle(), "the second press was not handled");
     for (int i = 1; i <= 4; ++i) {
         input.movePointer(pressAt + QPoint(15 * i, 10 * i));
-        QTest::qWait(40);
+        QVERIFY2(program.settle(), "a motion was not handled");
     }
-    QTest::qWait(400);
     input.releaseButton();
     QVERIFY2(input.waitUntilPointerFree(), "the pointer stayed grabbed after the release");
-    QTest::qWait(100);
+    QVERIFY2(program.settle(), "the release was not handled");
     QCOMPARE(program.geometry(), start);
 
-    // Past the double-click time a press drags again.
-    QTest::qWait(500);
+    // Past the double-click time (the drag waits for it) a press drags again.
     checkDrag(program, input, local, QPoint(-40, -25), dragOutcome);
 }
 

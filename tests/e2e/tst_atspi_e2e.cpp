@@ -7,6 +7,7 @@
 // moves (atspi_focus.py). Input is real, through XTest.
 
 #include "appprocess.h"
+#include "barrier.h"
 #include "mainwindowplaces.h"
 #include "toplevel.h"
 #include "xconnection.h"
@@ -170,10 +171,12 @@ void AtspiE2E::screenReaderReadsThePickerAndTheConfirmedText()
     QVERIFY(picker->states.contains(QStringLiteral("focused")));
 
     const QPoint origin = window->geometry().topLeft();
+    Barrier barrier(*m_x);
     m_input->click(origin + mainWindow().editBox.center());
-    QTest::qWait(200);
+    // The keys must not overtake the click, which the window manager holds until it has seen it.
+    QVERIFY2(barrier.wait(window->id()), "the click was not handled");
     QVERIFY(XInput::typeText(Text));
-    QTest::qWait(200);
+    QVERIFY2(barrier.wait(window->id()), "the text was not handled");
     m_input->click(origin + mainWindow().button.center());
 
     // A showing label reads the typed text, and has the focus.
@@ -216,11 +219,12 @@ void AtspiE2E::screenReaderHearsTheHotColourOfThePalette()
     // The program learns of the new listener through the registry.
     QTest::qWait(500);
 
+    Barrier barrier(*m_x);
     m_input->click(window->geometry().topLeft() + mainWindow().picker.center());
-    QTest::qWait(300);
+    QVERIFY2(barrier.wait(window->id()), "the click was not handled");
     for (const char *key : {"Right", "Right", "Down", "Up", "Up"}) {
         m_input->tapKey(key);
-        QTest::qWait(150);
+        QVERIFY2(barrier.wait(window->id()), "a key was not handled");
     }
     QVERIFY(listener.waitForFinished(10000));
     QStringList heard;

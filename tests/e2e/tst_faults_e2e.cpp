@@ -287,13 +287,13 @@ void FaultsE2E::windowManagerCrashes()
 
     QRect start = program->geometry();
     const QPoint moveBy(-70, -50);
-    drag(input, program->toRoot(mainWindow().bareSurface), moveBy, {},
+    drag(*program, input, program->toRoot(mainWindow().bareSurface), moveBy, {},
          [&] { return program->geometry() == start.translated(moveBy); });
     QCOMPARE(program->geometry(), start.translated(moveBy));
     start = program->geometry();
     const QPoint growBy(60, 40);
     const QRect grown(start.topLeft(), start.size() + QSize(growBy.x(), growBy.y()));
-    drag(input, start.bottomRight() - QPoint(4, 4), growBy, {}, [&] { return program->geometry() == grown; });
+    drag(*program, input, start.bottomRight() - QPoint(4, 4), growBy, {}, [&] { return program->geometry() == grown; });
     QCOMPARE(program->geometry(), grown);
     QCOMPARE(requests.count(), 0);
 
@@ -304,7 +304,7 @@ void FaultsE2E::windowManagerCrashes()
     QVERIFY2(TopLevel::waitFor(*screen.x, program->process().pid()), "the second openbox did not manage the window");
     QTRY_VERIFY_WITH_TIMEOUT(window.frame() != window.id() && program->geometry() == beforeSuccessor, 5000);
     start = program->geometry();
-    drag(input, program->toRoot(mainWindow().bareSurface), moveBy, {},
+    drag(*program, input, program->toRoot(mainWindow().bareSurface), moveBy, {},
          [&] { return program->geometry() == start.translated(moveBy); });
     QCOMPARE(program->geometry(), start.translated(moveBy));
     QCOMPARE(requests.count(), 1);
@@ -338,17 +338,19 @@ void FaultsE2E::tapMovesNothing()
     const QPoint tapped = start.topLeft()
         + QPoint(place.x() < 0 ? start.width() + place.x() : place.x(), place.y() < 0 ? start.height() + place.y() : place.y());
     input.click(tapped);
+    // Whatever the tap started has been taken over before the pointer goes on, and every step
+    // is handled before the next.
+    QVERIFY2(program->settle(), "the tap was not handled");
     for (int i = 1; i <= 5; ++i) {
         input.movePointer(tapped - QPoint(60 * i, 40 * i));
-        QTest::qWait(60);
+        QVERIFY2(program->settle(), "a motion was not handled");
     }
-    QTest::qWait(300);
     QCOMPARE(program->geometry(), start);
     QVERIFY2(input.waitUntilPointerFree(), "the pointer stayed grabbed after the tap");
 
     // The next press is not swallowed: a drag on the surface moves the window by its vector.
     const QPoint delta(-70, -50);
-    drag(input, program->toRoot(mainWindow().bareSurface), delta, {},
+    drag(*program, input, program->toRoot(mainWindow().bareSurface), delta, {},
          [&] { return program->geometry() == start.translated(delta); });
     QCOMPARE(program->geometry(), start.translated(delta));
 
@@ -396,7 +398,7 @@ void FaultsE2E::leavesNothingBehind()
 
     // Without a window manager the keyboard follows the pointer.
     screen.input->movePointer(program->geometry().center());
-    QTest::qWait(50);
+    QVERIFY2(program->settle(), "the pointer's arrival was not handled");
     screen.input->tapKey("Escape");
     QVERIFY(app.waitForExit(5000));
     QCOMPARE(app.exitCode(), 0);
@@ -477,9 +479,11 @@ void FaultsE2E::pasteAtTheLengthLimit()
     const QString letters(32766, QLatin1Char('a'));
     QGuiApplication::clipboard()->setText(letters + QStringLiteral("\U0001F600"));
     input.click(program.toRoot(mainWindow().editBox.center()));
-    QTest::qWait(100);
+    // The keys must not overtake the click, which the window manager holds until it has seen it.
+    QVERIFY2(program.settle(), "the click was not handled");
     input.tapKey("v", Qt::ControlModifier);
-    QTest::qWait(300);
+    // The paste fetches the clipboard from this process, which answers while it waits.
+    QVERIFY2(program.settle(), "the paste was not handled");
     input.tapKey("a", Qt::ControlModifier);
     input.tapKey("c", Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text().size(), letters.size(), 5000);

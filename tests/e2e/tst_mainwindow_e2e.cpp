@@ -180,7 +180,7 @@ void MainWindowE2E::escapeEndsTheProgramFromEachControl()
     if (focusInEditBox) {
         QTRY_VERIFY_WITH_TIMEOUT(countPixels(screen(), inside, isDark) > 60, 3000);
     } else {
-        QTest::qWait(300);
+        QVERIFY2(m_program->settle(), "the keys were not handled");
         QCOMPARE(countPixels(screen(), inside, isDark), 0);
     }
 

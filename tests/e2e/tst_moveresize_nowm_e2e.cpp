@@ -117,7 +117,7 @@ void MoveResizeWithoutWindowManagerE2E::layoutFollowsEverySizeStep()
         QString faults;
         QTRY_VERIFY2_WITH_TIMEOUT((faults = layoutFaults(*m_program, size)).isEmpty(), qPrintable(faults), 3000);
     };
-    drag(*m_input, m_program->toRoot(resolve(QPoint(-8, -8), mainWindow().size)), QPoint(300, 150), steps);
+    drag(*m_program, *m_input, m_program->toRoot(resolve(QPoint(-8, -8), mainWindow().size)), QPoint(300, 150), steps);
     if (QTest::currentTestFailed())
         return;
 
@@ -125,7 +125,7 @@ void MoveResizeWithoutWindowManagerE2E::layoutFollowsEverySizeStep()
     const QRect end = m_program->geometry();
     QCOMPARE(end, QRect(start.topLeft(), mainWindow().size + QSize(300, 150)));
     m_input->movePointer(end.bottomRight() + QPoint(40, 40));
-    QTest::qWait(300);
+    QVERIFY2(m_program->settle(), "the motion was not handled");
     QCOMPARE(m_program->geometry(), end);
 }
 

@@ -121,9 +121,8 @@ void MoveResizeE2E::layoutFollowsEverySizeStep()
     const QList<QPoint> path{{40, 20}, {90, 45}, {170, 80}, {260, 130}, {200, 60}, {60, 10}, {-80, -30}, {-150, -50}};
 
     m_input->movePointer(from);
-    QTest::qWait(60);
     m_input->pressButton();
-    QTest::qWait(120);
+    QVERIFY2(m_program->settle(), "the press was not handled");
     for (const QPoint offset : path) {
         m_input->movePointer(from + offset);
         const QSize size = mainWindow().size + QSize(offset.x(), offset.y());
@@ -139,7 +138,7 @@ void MoveResizeE2E::layoutFollowsEverySizeStep()
     // The drag is over: moving the pointer changes nothing more.
     const QRect end = m_program->geometry();
     m_input->movePointer(from + QPoint(30, 30));
-    QTest::qWait(300);
+    QVERIFY2(m_program->settle(), "the motion was not handled");
     QCOMPARE(m_program->geometry(), end);
 }
 

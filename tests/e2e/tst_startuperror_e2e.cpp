@@ -6,6 +6,7 @@
 // with status -1 (255).
 
 #include "appprocess.h"
+#include "barrier.h"
 #include "toplevel.h"
 #include "xconnection.h"
 #include "xinput.h"
@@ -75,8 +76,9 @@ void StartupErrorE2E::errorBoxEndsTheProcess()
     QVERIFY2(box, qPrintable("no error box appeared; output: " + QString::fromLocal8Bit(app.standardError())));
     QCOMPARE(box->netWmName(), QStringLiteral("错误"));
     QCOMPARE(box->wmName(), QStringLiteral("错误"));
-    // The box is the only window: nothing of the half-built main window is shown.
-    QTest::qWait(200);
+    // The box is the only window: nothing of the half-built main window is shown, once the
+    // program and the window manager have handled all that came before.
+    QVERIFY2(Barrier(*m_x).wait(box->id()), "the program or the window manager did not answer");
     QCOMPARE(int(TopLevel::ofProcess(*m_x, app.pid()).size()), 1);
 
     // The box as the program built it.
@@ -90,7 +92,8 @@ void StartupErrorE2E::errorBoxEndsTheProcess()
 
     QTRY_VERIFY_WITH_TIMEOUT(box->hasInputFocus(), 5000);
     if (closeBy == QLatin1String("click"))
-        m_input->click({shown[QLatin1String("okX")].toInt(), shown[QLatin1String("okY")].toInt()});
+        m_input->click(box->geometry().topLeft()
+                       + QPoint(shown[QLatin1String("okX")].toInt(), shown[QLatin1String("okY")].toInt()));
     else if (closeBy == QLatin1String("close"))
         box->requestClose();
     else
@@ -101,6 +104,11 @@ void StartupErrorE2E::errorBoxEndsTheProcess()
     QCOMPARE(app.exitCode(), 255);
     const QStringList lines = QString::fromLocal8Bit(app.standardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.contains(detail), app.standardError().constData());
+
+    // The next case's box may get this box's window id; the window manager must be through with
+    // this one first (see Program's destructor).
+    QTRY_VERIFY_WITH_TIMEOUT(!box->exists(), 5000);
+    QVERIFY(Barrier(*m_x).windowManagerHandledAll());
 }
 
 QTEST_GUILESS_MAIN(StartupErrorE2E)

@@ -161,9 +161,8 @@ bool TypicalRunE2E::panelShown() const
 void TypicalRunE2E::openPalette()
 {
     m_input->movePointer(toRoot(mainWindow().picker.center()));
-    QTest::qWait(50);
     m_input->pressButton();
-    QTest::qWait(300);
+    QVERIFY2(m_program->settle(), "the press was not handled");
     QVERIFY2(!paletteOpen(), "the palette opened on the press");
     m_input->releaseButton();
     QTRY_VERIFY_WITH_TIMEOUT(paletteOpen(), 3000);
@@ -176,7 +175,7 @@ void TypicalRunE2E::drag(QPoint from, QPoint delta, const QRect &expected)
 {
     DragSteps steps;
     steps.count = 5;
-    e2e::drag(*m_input, from, delta, steps, [&] { return m_program->geometry() == expected; });
+    e2e::drag(*m_program, *m_input, from, delta, steps, [&] { return m_program->geometry() == expected; });
 }
 
 void TypicalRunE2E::typicalRun()
@@ -189,7 +188,8 @@ void TypicalRunE2E::typicalRun()
 
     // The text, typed into the edit box after a click on it.
     m_input->click(toRoot(mainWindow().editBox.center()));
-    QTest::qWait(100);
+    // The keys must not overtake the click, which the window manager holds until it has seen it.
+    QVERIFY2(m_program->settle(), "the click was not handled");
     QVERIFY(m_input->type(Text));
     QTRY_VERIFY_WITH_TIMEOUT(
         countPixels(screen(), mainWindow().editBox.adjusted(4, 4, -4, -4), [](QRgb c) { return qGray(c) < 100; }) > 40, 3000);
@@ -206,7 +206,7 @@ void TypicalRunE2E::typicalRun()
     // 确认: the panel goes, the text shows across the window in red, in rows 40 to H - 11.
     m_input->click(toRoot(mainWindow().button.center()));
     QTRY_VERIFY_WITH_TIMEOUT(!panelShown(), 3000);
-    QTest::qWait(200);
+    QVERIFY2(m_program->settle(), "the click was not handled");
     QImage shown = screen();
     const QRect grip = mainWindow().grip();
     const QRect band(0, 40, startSize.width(), startSize.height() - 50);
@@ -257,7 +257,7 @@ void TypicalRunE2E::clickOnConfirmOnlyClosesThePalette()
     // The click ends the palette with cancel and goes no further.
     m_input->click(toRoot(mainWindow().button.center()));
     QTRY_VERIFY_WITH_TIMEOUT(!paletteOpen(), 3000);
-    QTest::qWait(400);
+    QVERIFY2(m_program->settle(), "the click was not handled");
     QVERIFY2(panelShown(), "the click that closed the palette also confirmed");
     QCOMPARE(screen().pixel(pickerSwatch()), qRgb(0, 0, 0));
 
@@ -273,8 +273,8 @@ void TypicalRunE2E::escapeClosesThePaletteNotTheWindow()
         return;
     m_input->tapKey("Escape");
     QTRY_VERIFY_WITH_TIMEOUT(!paletteOpen(), 3000);
-    QTest::qWait(500);
-    QVERIFY2(m_program->process().isRunning(), "Esc on the palette ended the program");
+    // A program that is ending answers no more.
+    QVERIFY2(m_program->settle() && m_program->process().isRunning(), "Esc on the palette ended the program");
     QVERIFY(window().isViewable());
     QVERIFY(panelShown());
 

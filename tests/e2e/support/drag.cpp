@@ -9,21 +9,22 @@
 
 namespace e2e {
 
-void drag(XInput &input, QPoint from, QPoint delta, const DragSteps &steps, const std::function<bool()> &followed)
+void drag(Program &program, XInput &input, QPoint from, QPoint delta, const DragSteps &steps,
+          const std::function<bool()> &followed)
 {
+    // A press within the double-click interval of the one before would be a double-click's.
+    input.waitUntilPressIsSingle();
     input.movePointer(from);
-    QTest::qWait(60);
     input.holdModifiers(steps.modifiers);
     input.pressButton(steps.button);
-    QTest::qWait(120);
+    QVERIFY2(program.settle(), "the press was not handled");
     for (int i = 1; i <= steps.count; ++i) {
         const QPoint offset(delta.x() * i / steps.count, delta.y() * i / steps.count);
         input.movePointer(from + offset);
-        QTest::qWait(40);
+        QVERIFY2(program.settle(), "a step of the drag was not handled");
         if (steps.afterStep)
             steps.afterStep(offset);
     }
-    QTest::qWait(150);
     if (followed)
         waitUntil(followed, 3000);
     input.releaseButton(steps.button);
@@ -36,7 +37,7 @@ void releaseEverything(XInput &input)
     for (int button = 1; button <= 3; ++button)
         input.releaseButton(button);
     input.releaseModifiers(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    QTest::qWait(200);
+    input.waitUntilPointerFree();
 }
 
 } // namespace e2e

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "program.h"
 #include "xinput.h"
 
 #include <QPoint>
@@ -21,14 +22,15 @@ struct DragSteps {
 };
 
 // A press at a root point, the pointer moved by delta in even steps with the button held, and
-// the release. The pauses give the window manager the time to take over the drag and to see
-// every motion; before the release the window is given the time to follow (until followed
-// holds, when given). Fails the test when the pointer stays grabbed after the release.
-void drag(XInput &input, QPoint from, QPoint delta, const DragSteps &steps = {},
+// the release. The press comes once the double-click interval of the last press is over. The program and the window manager handle the press before the first step (the
+// manager has taken the drag over where the program handed it on) and each step before the
+// next; before the release the window is given the time to follow (until followed holds, when
+// given). Fails the test when they stop answering or the pointer stays grabbed after the release.
+void drag(Program &program, XInput &input, QPoint from, QPoint delta, const DragSteps &steps = {},
           const std::function<bool()> &followed = {});
 
-// Lets go of every button and modifier, so that a test that failed in the middle of a drag
-// leaves nothing held for the next one.
+// Lets go of every button and modifier and waits until the drag they held is over, so that a
+// test that failed in the middle of a drag leaves nothing held for the next one.
 void releaseEverything(XInput &input);
 
 } // namespace e2e

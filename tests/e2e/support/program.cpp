@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <csignal>
+
 namespace e2e {
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
@@ -35,6 +37,24 @@ Program::Program(const XConnection &x, const QString &display, const QString &ex
         m_app.setEnvironment(QStringLiteral("DISPLAY"), display);
 }
 
+Program::~Program()
+{
+    if (!m_window)
+        return;
+    if (m_app.isRunning()) {
+        m_app.signal(SIGKILL);
+        m_app.waitForExit(5000);
+    }
+    // The server hands a window's id out again once its client is gone, and a program started
+    // next gets the same ones. A window manager that is still behind would take the new window
+    // for the old one: openbox, letting go of a window, puts it back on the root window at the
+    // place the old one had.
+    waitUntil([this] { return !m_window->exists(); }, 5000);
+    if (!m_barrier)
+        m_barrier = std::make_unique<Barrier>(m_x);
+    m_barrier->windowManagerHandledAll(5000);
+}
+
 QString Program::start()
 {
     if (!m_app.start())
@@ -56,6 +76,15 @@ QString Program::start()
         return QStringLiteral("the window was not painted");
     m_face = screen().pixel(places.bareSurface);
     return {};
+}
+
+bool Program::settle(int timeoutMs)
+{
+    if (!m_window)
+        return false;
+    if (!m_barrier)
+        m_barrier = std::make_unique<Barrier>(m_x);
+    return m_barrier->wait(m_window->id(), timeoutMs);
 }
 
 } // namespace e2e

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "appprocess.h"
+#include "barrier.h"
 #include "toplevel.h"
 #include "xconnection.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace e2e {
@@ -32,6 +34,11 @@ public:
 
     // On the display of the connection; display names it (":N") when it is not DISPLAY's.
     explicit Program(const XConnection &x, const QString &display = {}, const QString &executable = builtProgram());
+    // Ends the process if it still runs, and waits until its window is gone and the window
+    // manager has seen that (see there why).
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
 
     // Starts the program and waits until it is ready: its window is up at its start size and
     // painted (the surface drawn, the edit box white) and, where a window manager runs, it has
@@ -48,10 +55,16 @@ public:
     QRgb face() const { return m_face; }
     QPoint toRoot(QPoint local) const { return geometry().topLeft() + local; }
 
+    // Waits until the window manager and the program have handled everything sent to them so
+    // far: the input, and what the program asked of the manager in answer to it (see Barrier).
+    // False when one of them did not answer within the time.
+    bool settle(int timeoutMs = 10000);
+
 private:
     const XConnection &m_x;
     AppProcess m_app;
     std::optional<TopLevel> m_window;
+    std::unique_ptr<Barrier> m_barrier;
     QRgb m_face = 0;
 };
 

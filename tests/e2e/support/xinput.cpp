@@ -3,8 +3,10 @@
 
 #include "xinput.h"
 
-#include <QElapsedTimer>
+#include "barrier.h"
+
 #include <QTest>
+#include <QThread>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -89,6 +91,16 @@ void XInput::pressButton(int button)
 {
     XTestFakeButtonEvent(m_x.display(), unsigned(button), True, CurrentTime);
     m_x.sync();
+    m_lastPress.start();
+}
+
+void XInput::waitUntilPressIsSingle()
+{
+    // The server's clock and this one run alike; its stamp on the last press is no later than
+    // the timer's start, so the interval is over on the server's clock too (with a margin for
+    // the milliseconds both round down).
+    while (m_lastPress.isValid() && !m_lastPress.hasExpired(DoubleClickInterval + 10))
+        QTest::qWait(5);
 }
 
 void XInput::releaseButton(int button)
@@ -163,31 +175,51 @@ bool XInput::waitUntilPointerFree(int timeoutMs)
     }
 }
 
+WindowId XInput::keyboardTarget() const
+{
+    if (const WindowId focus = m_x.inputFocus())
+        return focus;
+    // Without a focus window the keys go to the window under the pointer.
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(m_x.display(), m_x.root(), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return child;
+}
+
 bool XInput::type(const QString &text)
 {
     Display *d = m_x.display();
     const std::size_t keysBefore = m_addedKeys.size();
     if (!addKeysFor(text))
         return false;
-    // Give the program the time to read the changed keyboard mapping.
-    if (m_addedKeys.size() != keysBefore)
-        QTest::qWait(100);
+    // The program has read the changed keyboard mapping before the first key comes.
+    if (m_addedKeys.size() != keysBefore) {
+        const WindowId target = keyboardTarget();
+        if (target == 0 || !Barrier(m_x).programHandledAll(target))
+            return false;
+    }
+    QElapsedTimer sinceRelease;
     for (const char32_t c : text.toUcs4()) {
         const KeySym sym = keysymOf(c);
         const KeyCode code = XKeysymToKeycode(d, sym);
         if (code == 0)
             return false;
         const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
+        // Qt takes a release and a press of the same key with the same time for the key's
+        // auto-repeat: the next keys come once the server's clock, in milliseconds, has moved
+        // on since the last releases (it stamped them before their XSync returned).
+        while (sinceRelease.isValid() && !sinceRelease.hasExpired(1))
+            QThread::usleep(200);
         if (shifted)
             key("Shift_L", true);
         XTestFakeKeyEvent(d, code, True, CurrentTime);
         m_x.sync();
-        QTest::qWait(10);
         XTestFakeKeyEvent(d, code, False, CurrentTime);
         m_x.sync();
         if (shifted)
             key("Shift_L", false);
-        QTest::qWait(10);
+        sinceRelease.start();
     }
     return true;
 }

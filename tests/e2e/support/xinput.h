@@ -5,6 +5,7 @@
 
 #include "xconnection.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QString>
 
@@ -23,11 +24,20 @@ public:
 
     bool isAvailable() const { return m_available; }
 
+    // The time within which a second press is the second click of a double-click: Qt's default
+    // (QStyleHints::mouseDoubleClickInterval), as the tests' desktops run no settings daemon
+    // that would set another.
+    static constexpr int DoubleClickInterval = 400;
+
     void movePointer(QPoint rootPosition);
     void pressButton(int button = 1);
     void releaseButton(int button = 1);
     // Moves there, then presses and releases with the modifiers held.
     void click(QPoint rootPosition, Qt::KeyboardModifiers modifiers = {}, int button = 1);
+
+    // Waits until a press would not be the second click of a double-click: the interval has run
+    // out since the last press this object sent. The time itself is the behaviour here.
+    void waitUntilPressIsSingle();
 
     void holdModifiers(Qt::KeyboardModifiers modifiers);
     void releaseModifiers(Qt::KeyboardModifiers modifiers);
@@ -50,17 +60,23 @@ public:
 
     // Types any text, non-ASCII included, into the window that has the focus: each character
     // on its key, with Shift where the character is on the key's second level. A character that
-    // no key types gets a spare key first, as addKeysFor() gives it. False when a character
-    // cannot be typed.
+    // no key types gets a spare key first, as addKeysFor() gives it, and the program that owns
+    // the window has read the new mapping before the first key. False when a character cannot
+    // be typed or that program does not answer.
     bool type(const QString &text);
     // The same through a connection of its own to DISPLAY's server.
     static bool typeText(const QString &text);
 
 private:
     void key(const char *keysymName, bool down);
+    // The window the keys go to: the focus window, or without one the top-level window under
+    // the pointer.
+    WindowId keyboardTarget() const;
 
     const XConnection &m_x;
     bool m_available = false;
+    // Started once the server has stamped the last press with its time.
+    QElapsedTimer m_lastPress;
     std::vector<unsigned char> m_addedKeys;
 };
 
