@@ -5,7 +5,8 @@
 
 """Listens on the AT-SPI bus of the session (DBUS_SESSION_BUS_ADDRESS) for objects of one process
 that gain the focus, as a screen reader does to announce them, and prints each one's role and
-name as a JSON line. Prints "ready" once it listens; ends after the given seconds.
+name as a JSON line. Prints "ready" once it listens and the program knows it does; ends after the
+given seconds.
 
     atspi_focus.py PID SECONDS"""
 
@@ -16,6 +17,22 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+
+def answered_by(pid):
+    """Asks the application of the process for its role over the bus, past any cached answer."""
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        try:
+            if app is None or app.get_process_id() != pid:
+                continue
+            app.clear_cache()
+            app.get_role()
+            return True
+        except GLib.Error:
+            pass
+    return False
 
 
 def main():
@@ -36,6 +53,12 @@ def main():
 
     listener = Atspi.EventListener.new(on_event)
     listener.register("object:state-changed:focused")
+    # The registry tells the program of the new listener before it answers the registration, and
+    # the bus hands the program its messages in order: once the program has answered a call made
+    # after it, it has heard of the listener and sends the events it wants.
+    if not answered_by(pid):
+        print("no accessible application of process %d" % pid, flush=True)
+        return 1
     print("ready", flush=True)
     GLib.timeout_add(int(seconds * 1000), Atspi.event_quit)
     Atspi.event_main()

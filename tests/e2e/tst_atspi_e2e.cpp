@@ -216,8 +216,6 @@ void AtspiE2E::screenReaderHearsTheHotColourOfThePalette()
     QVERIFY(listener.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(listener.canReadLine() || listener.state() == QProcess::NotRunning, 10000);
     QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
-    // The program learns of the new listener through the registry.
-    QTest::qWait(500);
 
     Barrier barrier(*m_x);
     m_input->click(window->geometry().topLeft() + mainWindow().picker.center());
