@@ -7,6 +7,7 @@
 // moves (atspi_focus.py). Input is real, through XTest.
 
 #include "appprocess.h"
+#include "accessibletree.h"
 #include "barrier.h"
 #include "mainwindowplaces.h"
 #include "toplevel.h"
@@ -29,14 +30,6 @@ namespace {
 
 const QString Text = QStringLiteral("Hi 大字");
 
-struct Node {
-    QString role;
-    QString name;
-    QString text;
-    QStringList states;
-    QStringList labelledBy;
-};
-
 } // namespace
 
 class AtspiE2E : public QObject {
@@ -51,9 +44,8 @@ private Q_SLOTS:
 
 private:
     QProcessEnvironment busEnvironment() const;
-    // The program's accessible objects, or nothing while it is not on the bus.
-    std::optional<QList<Node>> tree(qint64 pid) const;
-    std::optional<Node> find(qint64 pid, const std::function<bool(const Node &)> &match, int timeoutMs) const;
+    std::optional<AccessibleNode> find(qint64 pid, const std::function<bool(const AccessibleNode &)> &match,
+                                       int timeoutMs) const;
     void forgetBusOfEarlierRuns();
 
     std::unique_ptr<XConnection> m_x;
@@ -114,43 +106,10 @@ QProcessEnvironment AtspiE2E::busEnvironment() const
     return env;
 }
 
-std::optional<QList<Node>> AtspiE2E::tree(qint64 pid) const
+std::optional<AccessibleNode> AtspiE2E::find(qint64 pid, const std::function<bool(const AccessibleNode &)> &match,
+                                             int timeoutMs) const
 {
-    QProcess reader;
-    QProcessEnvironment env = busEnvironment();
-    // The client asks the session bus for the accessibility bus, not the X root window.
-    env.remove(QStringLiteral("DISPLAY"));
-    reader.setProcessEnvironment(env);
-    // Debian's own Python, which the python3-gi package serves.
-    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BIGTEXT_ATSPI_TREE), QString::number(pid)});
-    if (!reader.waitForFinished(20000) || reader.exitCode() != 0) {
-        reader.kill();
-        reader.waitForFinished();
-        return std::nullopt;
-    }
-    QList<Node> nodes;
-    for (const QByteArray &line : reader.readAllStandardOutput().split('\n')) {
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o.isEmpty() || o.contains(QStringLiteral("error")))
-            continue;
-        nodes.append({o[QStringLiteral("role")].toString(), o[QStringLiteral("name")].toString(),
-                      o[QStringLiteral("text")].toString(), o[QStringLiteral("states")].toVariant().toStringList(),
-                      o[QStringLiteral("labelledBy")].toVariant().toStringList()});
-    }
-    return nodes;
-}
-
-std::optional<Node> AtspiE2E::find(qint64 pid, const std::function<bool(const Node &)> &match, int timeoutMs) const
-{
-    QDeadlineTimer deadline(timeoutMs);
-    do {
-        if (const auto nodes = tree(pid))
-            for (const Node &n : *nodes)
-                if (match(n))
-                    return n;
-        QTest::qWait(200);
-    } while (!deadline.hasExpired());
-    return std::nullopt;
+    return findAccessible(pid, busEnvironment(), match, timeoutMs);
 }
 
 void AtspiE2E::screenReaderReadsThePickerAndTheConfirmedText()
@@ -164,7 +123,7 @@ void AtspiE2E::screenReaderReadsThePickerAndTheConfirmedText()
     QTRY_VERIFY_WITH_TIMEOUT(window->hasInputFocus(), 5000);
 
     // The picker: a combo box that reads its colour, labelled by the caption before it.
-    const auto picker = find(app.pid(), [](const Node &n) { return n.role == QStringLiteral("combo box"); }, 15000);
+    const auto picker = find(app.pid(), [](const AccessibleNode &n) { return n.role == QStringLiteral("combo box"); }, 15000);
     QVERIFY2(picker, app.standardError().constData());
     QCOMPARE(picker->name, QStringLiteral("黑色"));
     QVERIFY2(picker->labelledBy.contains(QStringLiteral("字体颜色修改为：")), qPrintable(picker->labelledBy.join(u',')));
@@ -180,7 +139,7 @@ void AtspiE2E::screenReaderReadsThePickerAndTheConfirmedText()
     m_input->click(origin + mainWindow().button.center());
 
     // A showing label reads the typed text, and has the focus.
-    const auto label = find(app.pid(), [](const Node &n) {
+    const auto label = find(app.pid(), [](const AccessibleNode &n) {
         return n.name == Text && n.states.contains(QStringLiteral("showing"));
     }, 10000);
     QVERIFY2(label, "no showing object reads the typed text");
@@ -205,7 +164,7 @@ void AtspiE2E::screenReaderHearsTheHotColourOfThePalette()
     const auto window = TopLevel::waitFor(*m_x, app.pid());
     QVERIFY2(window, app.standardError().constData());
     QTRY_VERIFY_WITH_TIMEOUT(window->hasInputFocus(), 5000);
-    QVERIFY(find(app.pid(), [](const Node &n) { return n.role == QStringLiteral("combo box"); }, 15000));
+    QVERIFY(find(app.pid(), [](const AccessibleNode &n) { return n.role == QStringLiteral("combo box"); }, 15000));
 
     QProcess listener;
     QProcessEnvironment env = busEnvironment();

@@ -6,14 +6,13 @@
 // "nihao" and Space are typed through XTest; the edit box, and after 确认 the display label, are
 // read back over the AT-SPI bus of the session (atspi_tree.py).
 
+#include "accessibletree.h"
 #include "appprocess.h"
 #include "desktop.h"
 #include "mainwindowplaces.h"
 #include "program.h"
 #include "xinput.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 
 #include <memory>
@@ -48,13 +47,6 @@ const QByteArray Config = R"([Behavior]
 ActiveByDefault=True
 )";
 
-struct Node {
-    QString role;
-    QString name;
-    QString text;
-    QStringList states;
-};
-
 } // namespace
 
 class InputMethodE2E : public QObject {
@@ -66,22 +58,18 @@ private Q_SLOTS:
 
 private:
     // Runs a command in the session and gives its output, or nothing when it failed.
-    std::optional<QByteArray> run(const QString &program, const QStringList &arguments, bool withDisplay = true) const;
+    std::optional<QByteArray> run(const QString &program, const QStringList &arguments) const;
     std::optional<QString> currentInputMethod() const;
-    QList<Node> tree(qint64 pid) const;
-    std::optional<Node> find(qint64 pid, const std::function<bool(const Node &)> &match, int timeoutMs) const;
+    std::optional<AccessibleNode> find(qint64 pid, const std::function<bool(const AccessibleNode &)> &match,
+                                       int timeoutMs) const;
 
     std::unique_ptr<Desktop> m_desktop;
-    std::unique_ptr<XInput> m_input;
 };
 
-std::optional<QByteArray> InputMethodE2E::run(const QString &program, const QStringList &arguments, bool withDisplay) const
+std::optional<QByteArray> InputMethodE2E::run(const QString &program, const QStringList &arguments) const
 {
     QProcess p;
-    QProcessEnvironment env = m_desktop->environment();
-    if (!withDisplay)
-        env.remove(QStringLiteral("DISPLAY"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(m_desktop->environment());
     p.start(program, arguments);
     if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
@@ -103,37 +91,10 @@ std::optional<QString> InputMethodE2E::currentInputMethod() const
     return QString::fromUtf8(reply->trimmed());
 }
 
-QList<Node> InputMethodE2E::tree(qint64 pid) const
+std::optional<AccessibleNode> InputMethodE2E::find(qint64 pid, const std::function<bool(const AccessibleNode &)> &match,
+                                                   int timeoutMs) const
 {
-    // The client asks the session bus for the accessibility bus, not the X root window.
-    const auto out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BIGTEXT_ATSPI_TREE), QString::number(pid)}, false);
-    QList<Node> nodes;
-    if (!out)
-        return nodes;
-    for (const QByteArray &line : out->split('\n')) {
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o.isEmpty() || o.contains(QStringLiteral("error")))
-            continue;
-        nodes.append({o[QStringLiteral("role")].toString(), o[QStringLiteral("name")].toString(),
-                      o[QStringLiteral("text")].toString(), o[QStringLiteral("states")].toVariant().toStringList()});
-    }
-    return nodes;
-}
-
-std::optional<Node> InputMethodE2E::find(qint64 pid, const std::function<bool(const Node &)> &match, int timeoutMs) const
-{
-    std::optional<Node> found;
-    waitUntil(
-        [&] {
-            for (const Node &n : tree(pid))
-                if (match(n)) {
-                    found = n;
-                    return true;
-                }
-            return false;
-        },
-        timeoutMs);
-    return found;
+    return findAccessible(pid, m_desktop->environment(), match, timeoutMs);
 }
 
 void InputMethodE2E::initTestCase()
@@ -141,8 +102,6 @@ void InputMethodE2E::initTestCase()
     m_desktop = std::make_unique<Desktop>();
     const QString fault = m_desktop->start();
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    m_input = std::make_unique<XInput>(m_desktop->x());
-    QVERIFY2(m_input->isAvailable(), "the X server has no XTest extension");
 
     QVERIFY(m_desktop->writeFile(QStringLiteral(".config/fcitx5/profile"), Profile));
     QVERIFY(m_desktop->writeFile(QStringLiteral(".config/fcitx5/config"), Config));
@@ -171,27 +130,27 @@ void InputMethodE2E::pinyinTypesChinese()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     // Typing starts once fcitx5 has the edit box's input context in focus, with pinyin.
-    m_input->click(program.toRoot(mainWindow().editBox.center()));
+    m_desktop->input().click(program.toRoot(mainWindow().editBox.center()));
     QVERIFY2(waitUntil([this] { return currentInputMethod() == QStringLiteral("pinyin"); }, 20000),
              qPrintable(QStringLiteral("input method: ") + currentInputMethod().value_or(QStringLiteral("none"))));
 
     for (const char *key : {"n", "i", "h", "a", "o", "space"})
-        m_input->tapKey(key);
+        m_desktop->input().tapKey(key);
     const qint64 pid = program.process().pid();
-    const auto entry = find(pid, [](const Node &n) { return n.role == QStringLiteral("text") && !n.text.isEmpty(); }, 20000);
+    const auto entry = find(pid, [](const AccessibleNode &n) { return n.role == QStringLiteral("text") && !n.text.isEmpty(); }, 20000);
     QVERIFY2(entry, "the edit box got no text");
     QTRY_COMPARE_WITH_TIMEOUT(
-        find(pid, [](const Node &n) { return n.role == QStringLiteral("text"); }, 5000).value_or(Node{}).text, Typed,
+        find(pid, [](const AccessibleNode &n) { return n.role == QStringLiteral("text"); }, 5000).value_or(AccessibleNode{}).text, Typed,
         20000);
 
-    m_input->click(program.toRoot(mainWindow().button.center()));
-    const auto label = find(pid, [](const Node &n) {
+    m_desktop->input().click(program.toRoot(mainWindow().button.center()));
+    const auto label = find(pid, [](const AccessibleNode &n) {
         return n.role == QStringLiteral("label") && n.states.contains(QStringLiteral("showing")) && n.name == Typed;
     }, 20000);
     QVERIFY2(label, "the display label does not show 你好");
     QCOMPARE(label->text, Typed);
 
-    m_input->tapKey("Escape");
+    m_desktop->input().tapKey("Escape");
     QVERIFY(program.process().waitForExit(10000));
     QCOMPARE(program.process().exitCode(), 0);
 }

@@ -38,7 +38,6 @@ private:
     QString transcript(int from) const;
 
     std::unique_ptr<Desktop> m_desktop;
-    std::unique_ptr<XInput> m_input;
     QString m_log;
 };
 
@@ -47,8 +46,6 @@ void OrcaE2E::initTestCase()
     m_desktop = std::make_unique<Desktop>();
     const QString fault = m_desktop->start();
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    m_input = std::make_unique<XInput>(m_desktop->x());
-    QVERIFY2(m_input->isAvailable(), "the X server has no XTest extension");
 
     QVERIFY(m_desktop->writeFile(QStringLiteral(".config/speech-dispatcher/speechd.conf"),
                                  "AddModule \"none\" \"/bin/false\" \"\"\nDefaultModule none\n"));
@@ -125,7 +122,7 @@ void OrcaE2E::keyboardOnlyRunIsHeard()
         QVERIFY2(!said.contains(u'_'), qPrintable(said));
 
     // Alt+Down opens the palette: the list of colours is read.
-    m_input->tapKey("Down", Qt::AltModifier);
+    m_desktop->input().tapKey("Down", Qt::AltModifier);
     int was = at;
     at = waitToHear(at, {QStringLiteral("字体颜色"), QStringLiteral("List with 33 items")});
     QVERIFY2(at >= 0, qPrintable(transcript(was)));
@@ -134,35 +131,35 @@ void OrcaE2E::keyboardOnlyRunIsHeard()
     const std::pair<const char *, QString> steps[] = {
         {"Right", QStringLiteral("黑色")}, {"Right", QStringLiteral("藏青")}, {"Down", QStringLiteral("灰色")}};
     for (const auto &[key, colour] : steps) {
-        m_input->tapKey(key);
+        m_desktop->input().tapKey(key);
         was = at;
         at = waitToHear(at, {colour});
         QVERIFY2(at >= 0, qPrintable(transcript(was)));
     }
 
     // Enter picks it; the picker says its new colour.
-    m_input->tapKey("Return");
+    m_desktop->input().tapKey("Return");
     was = at;
     at = waitToHear(at, {QStringLiteral("字体颜色修改为： combo box"), QStringLiteral("灰色")});
     QVERIFY2(at >= 0, qPrintable(transcript(was)));
 
     // Two Tabs to the edit box, a text, Shift+Tab back to 确认 and Space: the text is read.
-    m_input->tapKey("Tab");
+    m_desktop->input().tapKey("Tab");
     was = at;
     at = waitToHear(at, {QStringLiteral("确认 push button")});
     QVERIFY2(at >= 0, qPrintable(transcript(was)));
-    m_input->tapKey("Tab");
+    m_desktop->input().tapKey("Tab");
     at = waitToHear(at, {QStringLiteral("编辑框内输入内容后点击确认即可 text")});
     QVERIFY2(at >= 0, qPrintable(transcript(was)));
-    QVERIFY(m_input->type(QStringLiteral("hello")));
-    m_input->tapKey("Tab", Qt::ShiftModifier);
+    QVERIFY(m_desktop->input().type(QStringLiteral("hello")));
+    m_desktop->input().tapKey("Tab", Qt::ShiftModifier);
     at = waitToHear(at, {QStringLiteral("确认 push button")});
     QVERIFY2(at >= 0, qPrintable(transcript(was)));
-    m_input->tapKey("space");
+    m_desktop->input().tapKey("space");
     at = waitToHear(at, {QStringLiteral("hello label")});
     QVERIFY2(at >= 0, qPrintable(transcript(was)));
 
-    m_input->tapKey("Escape");
+    m_desktop->input().tapKey("Escape");
     QVERIFY(program.process().waitForExit(10000));
     QCOMPARE(program.process().exitCode(), 0);
 }

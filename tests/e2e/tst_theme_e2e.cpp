@@ -72,7 +72,6 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<Desktop> m_desktop;
-    std::unique_ptr<XInput> m_input;
 };
 
 void ThemeE2E::initTestCase()
@@ -80,8 +79,6 @@ void ThemeE2E::initTestCase()
     m_desktop = std::make_unique<Desktop>();
     const QString fault = m_desktop->start();
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    m_input = std::make_unique<XInput>(m_desktop->x());
-    QVERIFY2(m_input->isAvailable(), "the X server has no XTest extension");
 }
 
 void ThemeE2E::everyTextReads_data()
@@ -112,8 +109,8 @@ void ThemeE2E::everyTextReads()
     QVERIFY2(dark ? faceOnBlack < 3 : faceOnBlack > 10, qPrintable(QColor::fromRgb(program.face()).name()));
 
     const MainWindowPlaces &places = mainWindow();
-    m_input->click(program.toRoot(places.editBox.center()));
-    QVERIFY(m_input->type(QStringLiteral("Big 大字")));
+    m_desktop->input().click(program.toRoot(places.editBox.center()));
+    QVERIFY(m_desktop->input().type(QStringLiteral("Big 大字")));
     // The typed text is in the box once its ink shows.
     QVERIFY(waitUntil([&] { return measure(program.screen(), places.editBox.adjusted(4, 4, -4, -4)).contrast > 2; }, 10000));
 
@@ -138,7 +135,7 @@ void ThemeE2E::everyTextReads()
     }
 
     // Confirmed in the picker's colour as it starts (black, the label's default colour).
-    m_input->click(program.toRoot(places.button.center()));
+    m_desktop->input().click(program.toRoot(places.button.center()));
     const QRect shown(0, 40, places.size.width() - places.gripSize.width() - 4, places.size.height() - 50);
     QVERIFY(waitUntil([&] { return measure(program.screen(), places.panel).ground == QColor::fromRgb(program.face())
                                    && measure(program.screen(), shown).contrast > 1.2; }, 10000));
@@ -148,7 +145,7 @@ void ThemeE2E::everyTextReads()
     QVERIFY2(confirmed.contrast >= kit::MinTextContrast, qPrintable(seen.join(QStringLiteral("; "))));
     qInfo("%s", qPrintable(seen.join(QStringLiteral("; "))));
 
-    m_input->tapKey("Escape");
+    m_desktop->input().tapKey("Escape");
     QVERIFY(program.process().waitForExit(10000));
 }
 

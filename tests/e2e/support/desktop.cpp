@@ -5,6 +5,7 @@
 
 #include "appprocess.h"
 #include "program.h"
+#include "xinput.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,9 @@ QString Desktop::start()
     m_x = std::make_unique<XConnection>(display().toLatin1());
     if (!m_x->isOpen())
         return QStringLiteral("cannot connect to the private X server");
+    m_input = std::make_unique<XInput>(*m_x);
+    if (!m_input->isAvailable())
+        return QStringLiteral("the X server has no XTest extension");
 
     m_bus.setProcessEnvironment(environment());
     m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),

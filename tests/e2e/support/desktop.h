@@ -17,6 +17,7 @@
 namespace e2e {
 
 class AppProcess;
+class XInput;
 
 // A desktop session of the test's own: a private X server with the openbox window manager, a
 // private D-Bus session bus (on which the accessibility bus and input methods start), and a
@@ -36,6 +37,8 @@ public:
     // ":N"
     QString display() const { return m_server.display(); }
     const XConnection &x() const { return *m_x; }
+    // Real pointer and keyboard input on its server (XTest).
+    XInput &input() const { return *m_input; }
     // The private home; its configuration folder.
     QString home() const;
     QString configHome() const;
@@ -55,6 +58,7 @@ public:
 private:
     XServer m_server;
     std::unique_ptr<XConnection> m_x;
+    std::unique_ptr<XInput> m_input;
     QTemporaryDir m_dir;
     QString m_busAddress;
     QProcess m_bus;
