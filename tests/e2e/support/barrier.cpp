@@ -14,14 +14,6 @@ namespace e2e {
 
 namespace {
 
-bool errorSeen = false;
-
-int noteError(Display *, XErrorEvent *)
-{
-    errorSeen = true;
-    return 0;
-}
-
 // Marks the pings of a barrier, apart from the window manager's own.
 constexpr long PingMark = 0x6274;
 // The answers in a row that make the program's round trip (see the header).
@@ -111,13 +103,13 @@ bool Barrier::programHandledAll(WindowId topLevel, int timeoutMs)
         request.xclient.data.l[3] = PingMark;
         // With no event mask the message goes to the client that made the window. A window that
         // is gone never answers.
-        errorSeen = false;
-        int (*previous)(Display *, XErrorEvent *) = XSetErrorHandler(noteError);
-        XSendEvent(m_x.display(), topLevel, False, NoEventMask, &request);
-        XSync(m_x.display(), False);
-        XSetErrorHandler(previous);
-        if (errorSeen)
-            return false;
+        {
+            XErrorTrap trap;
+            XSendEvent(m_x.display(), topLevel, False, NoEventMask, &request);
+            XSync(m_x.display(), False);
+            if (trap.caught())
+                return false;
+        }
         const bool answered = waitForEvent(
             [&](const XEvent &e) {
                 return e.type == ClientMessage && e.xclient.message_type == protocols && e.xclient.format == 32

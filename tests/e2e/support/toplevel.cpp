@@ -14,18 +14,6 @@ namespace e2e {
 
 namespace {
 
-// Ignores the BadWindow of a window that went away between listing it and asking about it.
-int ignoreErrors(Display *, XErrorEvent *)
-{
-    return 0;
-}
-
-struct ErrorTrap {
-    ErrorTrap() : previous(XSetErrorHandler(ignoreErrors)) {}
-    ~ErrorTrap() { XSetErrorHandler(previous); }
-    int (*previous)(Display *, XErrorEvent *);
-};
-
 struct Property {
     Atom type = 0;
     int format = 0;
@@ -40,7 +28,7 @@ struct Property {
 
 bool readProperty(Display *d, Window w, Atom property, Atom type, Property &out)
 {
-    ErrorTrap trap;
+    XErrorTrap trap;
     unsigned long after = 0;
     const int status = XGetWindowProperty(d, w, property, 0, 65536, False, type, &out.type, &out.format,
                                           &out.count, &after, &out.data);
@@ -67,7 +55,7 @@ void sendRootMessage(const XConnection &x, Window w, const char *type, long l0, 
 std::vector<TopLevel> TopLevel::unmanagedOfProcess(const XConnection &x, qint64 pid)
 {
     std::vector<TopLevel> result;
-    ErrorTrap trap;
+    XErrorTrap trap;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(x.display(), x.root(), &root, &parent, &children, &count))
@@ -119,14 +107,14 @@ std::optional<TopLevel> TopLevel::waitFor(const XConnection &x, qint64 pid, int 
 
 bool TopLevel::exists() const
 {
-    ErrorTrap trap;
+    XErrorTrap trap;
     XWindowAttributes a;
     return XGetWindowAttributes(m_x->display(), m_id, &a) != 0;
 }
 
 bool TopLevel::isViewable() const
 {
-    ErrorTrap trap;
+    XErrorTrap trap;
     XWindowAttributes a;
     return XGetWindowAttributes(m_x->display(), m_id, &a) != 0 && a.map_state == IsViewable;
 }
@@ -138,7 +126,7 @@ bool TopLevel::hasInputFocus() const
 
 QRect TopLevel::geometry() const
 {
-    ErrorTrap trap;
+    XErrorTrap trap;
     XWindowAttributes a;
     if (!XGetWindowAttributes(m_x->display(), m_id, &a))
         return {};
@@ -150,7 +138,7 @@ QRect TopLevel::geometry() const
 
 WindowId TopLevel::frame() const
 {
-    ErrorTrap trap;
+    XErrorTrap trap;
     Window w = m_id;
     for (;;) {
         Window root = 0, parent = 0, *children = nullptr;
@@ -252,14 +240,14 @@ QStringList TopLevel::allowedActions() const
 
 WindowId TopLevel::transientFor() const
 {
-    ErrorTrap trap;
+    XErrorTrap trap;
     Window owner = 0;
     return XGetTransientForHint(m_x->display(), m_id, &owner) ? owner : 0;
 }
 
 std::optional<WmHints> TopLevel::wmHints() const
 {
-    ErrorTrap trap;
+    XErrorTrap trap;
     XWMHints *h = XGetWMHints(m_x->display(), m_id);
     if (!h)
         return std::nullopt;
@@ -289,7 +277,7 @@ QImage TopLevel::grab() const
 
 void TopLevel::destroy() const
 {
-    ErrorTrap trap;
+    XErrorTrap trap;
     XDestroyWindow(m_x->display(), m_id);
     m_x->sync();
 }

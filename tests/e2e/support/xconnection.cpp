@@ -98,15 +98,18 @@ QImage XConnection::grab(const QRect &area) const
 
 namespace {
 
-int ignoreErrors(Display *, XErrorEvent *)
+int errorsSeen = 0;
+
+int noteError(Display *, XErrorEvent *)
 {
+    ++errorsSeen;
     return 0;
 }
 
 // The window that a window's _NET_SUPPORTING_WM_CHECK names, or 0.
 Window supportingWmCheck(Display *display, Window window, Atom check)
 {
-    int (*previous)(Display *, XErrorEvent *) = XSetErrorHandler(ignoreErrors); // the window may be gone
+    XErrorTrap trap; // the window may be gone
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -118,7 +121,6 @@ Window supportingWmCheck(Display *display, Window window, Atom check)
     if (data)
         XFree(data);
     XSync(display, False);
-    XSetErrorHandler(previous);
     return named;
 }
 
@@ -171,5 +173,15 @@ WindowId XConnection::inputFocus() const
     XGetInputFocus(m_display, &focus, &revert);
     return focus == PointerRoot ? 0 : focus;
 }
+
+XErrorTrap::XErrorTrap()
+    : m_previous(reinterpret_cast<int (*)(Display *, void *)>(XSetErrorHandler(noteError)))
+    , m_errorsBefore(errorsSeen)
+{
+}
+
+XErrorTrap::~XErrorTrap() { XSetErrorHandler(reinterpret_cast<int (*)(Display *, XErrorEvent *)>(m_previous)); }
+
+bool XErrorTrap::caught() const { return errorsSeen != m_errorsBefore; }
 
 } // namespace e2e

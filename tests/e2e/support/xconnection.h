@@ -56,4 +56,21 @@ private:
     _XDisplay *m_display = nullptr;
 };
 
+// While one lives, an X error on any connection is noted instead of ending the test, as Xlib's
+// default handler would: a window may go away between finding it and asking about it.
+class XErrorTrap {
+public:
+    XErrorTrap();
+    ~XErrorTrap();
+    XErrorTrap(const XErrorTrap &) = delete;
+    XErrorTrap &operator=(const XErrorTrap &) = delete;
+
+    // Whether an error came in since the trap was set; sync the connection first.
+    bool caught() const;
+
+private:
+    int (*m_previous)(_XDisplay *, void *);
+    int m_errorsBefore;
+};
+
 } // namespace e2e
