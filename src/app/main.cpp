@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/commandline.h"
+#include "app/console.h"
 #include "app/startup.h"
 #include "mainwindow/mainwindow.h"
 
@@ -29,6 +30,7 @@ void endBeforeWaylandDisconnects()
 
 int main(int argc, char **argv)
 {
+    app::connectStandardStreams();
     if (const std::optional<int> status = app::answerCommandLine(argc, argv))
         return *status;
     qAddPostRoutine(endBeforeWaylandDisconnects);

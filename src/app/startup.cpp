@@ -4,6 +4,7 @@
 #include "startup.h"
 
 #include "displaycheck.h"
+#include "fontpreload.h"
 #include "runtimeerror.h"
 #include "sessionenvironment.h"
 #include "startupmessages.h"
@@ -14,11 +15,8 @@
 #include <QIcon>
 #include <QTimer>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace app {
 
@@ -32,12 +30,10 @@ int run(int, char **argv, const Program &program)
     StartupMessages startupMessages;
     // The environment is changed only while no other thread can read it.
     prepareSessionEnvironment();
-    // Reading the font configuration is the longest single step before the first frame and
-    // needs nothing of the toolkit, so it runs on a second core while the toolkit connects.
-    std::thread fontConfig([] { FcInit(); });
+    FontPreload fonts;
     QApplication application(argc, args);
     startupMessages.displayConnected();
-    fontConfig.join();
+    fonts.wait();
     removeStartupRuntimeDir();
     if (const QString problem = displayDrawingProblem(); !problem.isEmpty())
         StartupMessages::fail(problem);

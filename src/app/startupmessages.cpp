@@ -8,7 +8,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
-#include <unistd.h>
+#include <cstdlib>
 #include <vector>
 
 namespace app {
@@ -69,9 +69,10 @@ void StartupMessages::fail(const QString &line)
     std::fprintf(stderr, "bigtext: %s\n", line.toLocal8Bit().constData());
     std::fflush(nullptr);
     discardStartupRuntimeDir();
-    // The fatal status, without the abort that Qt would follow a fatal message with, and without
-    // the toolkit's teardown, which may wait on the display that failed.
-    ::_exit(255);
+    // The fatal status (-1, which a POSIX shell sees as 255), without the abort that Qt would
+    // follow a fatal message with, and without the toolkit's teardown, which may wait on the
+    // display that failed.
+    std::_Exit(-1);
 }
 
 StartupMessages::StartupMessages()

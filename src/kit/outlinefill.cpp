@@ -245,9 +245,12 @@ private:
         if (coverage == 0)
             return;
         if (coverage == 255) {
-            // The C library's wide-character fill is its fastest 32-bit fill.
-            static_assert(sizeof(wchar_t) == sizeof(quint32));
-            std::wmemset(reinterpret_cast<wchar_t *>(p), wchar_t(target.colour), std::size_t(count));
+            // Where wide characters are 32 bits, the C library's wide-character fill is its
+            // fastest 32-bit fill; where they are 16 (Windows), a plain fill does.
+            if constexpr (sizeof(wchar_t) == sizeof(quint32))
+                std::wmemset(reinterpret_cast<wchar_t *>(p), wchar_t(target.colour), std::size_t(count));
+            else
+                std::fill_n(p, count, target.colour);
             return;
         }
         const quint32 c = byteMul(target.colour, coverage);

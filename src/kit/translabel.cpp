@@ -204,33 +204,45 @@ QRectF TransLabelWidget::outlineBounds(Run &run, qsizetype i)
 {
     const auto k = std::size_t(i);
     if (!run.haveBounds[k]) {
+        const qreal size = run.font.pixelSize();
+        const qreal room = 2 + size / 50;
         if (!run.reference)
-            run.reference = &referenceFor(run.font);
-        auto ref = run.reference->bounds.find(run.glyphs[i]);
-        if (ref == run.reference->bounds.end())
-            ref = run.reference->bounds.insert(run.glyphs[i],
-                                               run.reference->font.pathForGlyph(run.glyphs[i]).controlPointRect());
-        if (!ref->isEmpty()) {
-            const qreal size = run.font.pixelSize();
-            const qreal scale = size / BoundsPixelSize;
-            const qreal room = 2 + size / 50;
-            run.bounds[k] = QRectF(ref->topLeft() * scale, ref->size() * scale).adjusted(-room, -room, room, room);
+            run.reference = referenceFor(run.font);
+        if (run.reference) {
+            auto ref = run.reference->bounds.find(run.glyphs[i]);
+            if (ref == run.reference->bounds.end())
+                ref = run.reference->bounds.insert(run.glyphs[i],
+                                                   run.reference->font.pathForGlyph(run.glyphs[i]).controlPointRect());
+            if (!ref->isEmpty()) {
+                const qreal scale = size / BoundsPixelSize;
+                run.bounds[k] = QRectF(ref->topLeft() * scale, ref->size() * scale).adjusted(-room, -room, room, room);
+            }
+        } else if (const QRectF own = run.font.pathForGlyph(run.glyphs[i]).controlPointRect(); !own.isEmpty()) {
+            run.bounds[k] = own.adjusted(-room, -room, room, room);
         }
         run.haveBounds[k] = true;
     }
     return run.bounds[k];
 }
 
-ReferenceFont &TransLabelWidget::referenceFor(const QRawFont &font)
+// The reference is shared by all sizes of one face, which its naming table (family and style
+// names, in every language it has) and its style name tell apart; QRawFont::familyName() cannot,
+// since a font engine may come without a family name (a substitute font, say) and Qt 6.4 then
+// reads the first entry of an empty list. A font without a naming table gets no reference: its
+// glyphs are measured at their own size.
+ReferenceFont *TransLabelWidget::referenceFor(const QRawFont &font)
 {
-    const QString key = font.familyName() + u'\n' + font.styleName();
+    const QByteArray names = font.fontTable("name");
+    if (names.isEmpty())
+        return nullptr;
+    const QByteArray key = names + '\n' + font.styleName().toUtf8();
     auto it = m_referenceFonts.find(key);
     if (it == m_referenceFonts.end()) {
         QRawFont ref = font;
         ref.setPixelSize(BoundsPixelSize);
         it = m_referenceFonts.emplace(key, ReferenceFont{ref, {}}).first;
     }
-    return it->second;
+    return &it->second;
 }
 
 Line &TransLabelWidget::stretch(qsizetype from, qsizetype to)

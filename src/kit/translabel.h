@@ -62,7 +62,7 @@ private:
     void drawGroups(QPainter &p, QPointF origin, const std::vector<GlyphGroup> &groups, const QRegion &exposed) const;
 
     QRectF outlineBounds(textline::Run &run, qsizetype i);
-    textline::ReferenceFont &referenceFor(const QRawFont &font);
+    textline::ReferenceFont *referenceFor(const QRawFont &font);
     textline::Line &stretch(qsizetype from, qsizetype to);
     const textline::Pieces &measuredPieces();
 
@@ -80,7 +80,7 @@ private:
     textline::Pieces m_pieces;
     std::optional<std::pair<QFont, Qt::LayoutDirection>> m_piecesKey;
     // Outline bounds of the glyphs drawn so far, at the reference size, by font.
-    std::map<QString, textline::ReferenceFont> m_referenceFonts;
+    std::map<QByteArray, textline::ReferenceFont> m_referenceFonts;
 };
 
 } // namespace kit

@@ -1,0 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "fontpreload.h"
+
+namespace app {
+
+FontPreload::FontPreload() = default;
+
+} // namespace app
