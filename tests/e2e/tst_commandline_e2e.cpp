@@ -4,8 +4,21 @@
 // The program's command line, as a terminal user meets it: --help and --version answer on
 // standard output and end with status 0, with no display at all; anything else is ignored.
 
+#include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QTest>
+
+namespace {
+
+bool onWindows() { return QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows; }
+
+// Text written to a stream ends its lines the platform's way.
+QString lines(QString text)
+{
+    return onWindows() ? text.replace(QLatin1Char('\n'), QLatin1String("\r\n")) : text;
+}
+
+} // namespace
 
 enum class Answer { Help, Version, None };
 Q_DECLARE_METATYPE(Answer)
@@ -55,6 +68,8 @@ void CommandLineE2E::answers()
 {
     QFETCH(QStringList, arguments);
     QFETCH(Answer, answer);
+    if (answer == Answer::None && onWindows())
+        QSKIP("A Windows session always has a desktop: without an answer the program opens its window.");
 
     QProcess *p = start(arguments, this);
     QVERIFY2(p->waitForFinished(60000), "the program did not end");
@@ -65,7 +80,7 @@ void CommandLineE2E::answers()
     switch (answer) {
     case Answer::Help:
         QCOMPARE(p->exitCode(), 0);
-        QVERIFY2(out.startsWith(QLatin1String("Usage: bigtext [--help | --version]\n")), qPrintable(out));
+        QVERIFY2(out.startsWith(lines(QStringLiteral("Usage: bigtext [--help | --version]\n"))), qPrintable(out));
         QVERIFY(out.contains(QLatin1String("Esc closes the")));
         QVERIFY(out.contains(QStringLiteral("确认")));
         QVERIFY(out.contains(QLatin1String("takes no other options")));
@@ -73,7 +88,7 @@ void CommandLineE2E::answers()
         break;
     case Answer::Version:
         QCOMPARE(p->exitCode(), 0);
-        QCOMPARE(out, QStringLiteral("bigtext " BIGTEXT_VERSION "\n"));
+        QCOMPARE(out, lines(QStringLiteral("bigtext " BIGTEXT_VERSION "\n")));
         QVERIFY2(err.isEmpty(), err.constData());
         break;
     case Answer::None:
@@ -86,6 +101,8 @@ void CommandLineE2E::answers()
 // A help text lost on a full disk is reported, not passed off as success.
 void CommandLineE2E::failedWriteIsAnError()
 {
+    if (onWindows())
+        QSKIP("Windows has no device that is always full.");
     QProcess *p = new QProcess(this);
     p->setStandardOutputFile(QStringLiteral("/dev/full"));
     p->start(QStringLiteral(BIGTEXT_EXE), {QStringLiteral("--help")});

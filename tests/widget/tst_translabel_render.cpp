@@ -187,6 +187,17 @@ private Q_SLOTS:
         QCOMPARE(labelWith(QStringLiteral("a\u2028b")), labelWith(QStringLiteral("a b")));
     }
 
+    // Where the platform finds no font at all (Qt's offscreen platform on Windows with an empty
+    // font folder: the font folder is the test's, see CMakeLists.txt), Qt draws boxes from a
+    // font engine that has no family; the label draws them too, large glyphs included.
+    void drawsWithAFontThatHasNoFamily()
+    {
+        build({1920, 1080}, 980);
+        QVERIFY(inkIn(labelWith(QStringLiteral("大字 Big")), QRect(0, 40, 1920, 1030)) > 0);
+        build({528, 166}, 66);
+        QVERIFY(inkIn(labelWith(QStringLiteral("大字 Big")), QRect(0, 40, 528, 116)) > 0);
+    }
+
     // The longest text the edit box takes is one line too, centred: the one bar in its middle
     // stands at the middle of the label.
     void longTextIsCentred()

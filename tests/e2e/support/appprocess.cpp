@@ -25,6 +25,11 @@ QByteArray newMark()
     return QByteArray::number(QCoreApplication::applicationPid()) + '-' + QByteArray::number(++count);
 }
 
+bool isWindowsProgram(const QString &program)
+{
+    return program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 AppProcess::AppProcess(QString program, QStringList arguments)
@@ -32,9 +37,17 @@ AppProcess::AppProcess(QString program, QStringList arguments)
     , m_program(std::move(program))
     , m_arguments(std::move(arguments))
 {
-    // The program runs on the X server of the tests, whatever platform the tests were given.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (isWindowsProgram(m_program)) {
+        // A Windows program runs through the launcher the tests were given (Wine), whose
+        // windows are X11 windows on the tests' X server; Qt uses its Windows platform there.
+        m_arguments.prepend(m_program);
+        m_program = env.value(QStringLiteral("BIGTEXT_E2E_LAUNCHER"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    } else {
+        // The program runs on the X server of the tests, whatever platform the tests were given.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QString::fromLatin1(MarkVariable), QString::fromLatin1(m_mark));
     m_process.setProcessEnvironment(env);

@@ -11,7 +11,8 @@ namespace e2e {
 
 // A program under test, run as a child process on the X display of the tests. It is killed when
 // the object goes, so a failing test leaves nothing running behind it. Its environment carries a
-// mark of its own, BIGTEXT_E2E_MARK, which every process it starts inherits.
+// mark of its own, BIGTEXT_E2E_MARK, which every process it starts inherits. A Windows program
+// (*.exe) is started through the launcher that BIGTEXT_E2E_LAUNCHER names (Wine).
 class AppProcess {
 public:
     explicit AppProcess(QString program, QStringList arguments = {});

@@ -26,7 +26,9 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 
 QString Program::builtProgram()
 {
-    return QStringLiteral(BIGTEXT_EXE);
+    // Another build of the program (the Windows one, say) where the tests are pointed at it.
+    const QString other = qEnvironmentVariable("BIGTEXT_E2E_PROGRAM");
+    return other.isEmpty() ? QStringLiteral(BIGTEXT_EXE) : other;
 }
 
 Program::Program(const XConnection &x, const QString &display, const QString &executable)

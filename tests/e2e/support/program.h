@@ -29,7 +29,8 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 //     input.click(program.toRoot(mainWindow().button.center()));
 class Program {
 public:
-    // The program built with the tests.
+    // The program built with the tests, or the one BIGTEXT_E2E_PROGRAM names (a Windows build,
+    // started through BIGTEXT_E2E_LAUNCHER).
     static QString builtProgram();
 
     // On the display of the connection; display names it (":N") when it is not DISPLAY's.

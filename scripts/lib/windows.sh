@@ -1,0 +1,190 @@
+# SPDX-FileCopyrightText: 2026 The bigtext developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Cross-building bigtext for 64-bit Windows: the MinGW-w64 toolchain, Qt for Windows built from
+# Debian's qt6-base source and kept in a cache, and Wine to run the result. Sourced by
+# scripts/package-windows and scripts/test; expects BIGTEXT_ROOT to be the source tree and
+# scripts/lib/packages.sh to be sourced.
+#
+#   bigtext_windows_ensure_packages   installs the cross compilers, Wine, NSIS and the host Qt
+#   bigtext_windows_qt                builds Qt for Windows unless the cache has it; sets
+#                                     BIGTEXT_WINDOWS_QT to its prefix
+#   bigtext_windows_build             configures and builds bigtext in build/windows-<preset>
+
+BIGTEXT_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+    # the host's Qt: its moc, rcc and uic build Qt for Windows and bigtext
+    qt6-base-dev qt6-base-dev-tools cmake ninja-build perl python3 dpkg-dev xz-utils
+    # running the Windows build, packaging it, and the font the Windows tests are given
+    wine64 wine nsis zip unzip fonts-dejavu-core fonts-wine
+)
+
+# What makes a Qt build: the source package's version, the patches, the options and the toolchain.
+BIGTEXT_WINDOWS_QT_SOURCE=qt6-base
+BIGTEXT_WINDOWS_QT_OPTIONS=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    # Only Core, Gui, Widgets, Test and the platform plugins are built.
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no
+    -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF
+    # No settings: the program keeps nothing between runs, and Qt would otherwise keep the colour
+    # dialog's custom colours in the registry.
+    -DFEATURE_settings=OFF
+    # Debian has no MinGW builds of these: Qt's bundled copies are used.
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_doubleconversion=OFF
+)
+
+bigtext_windows_ensure_packages() {
+    bigtext_ensure_packages "${BIGTEXT_WINDOWS_PACKAGES[@]}"
+}
+
+bigtext_windows_cache_dir() {
+    echo "${BIGTEXT_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/bigtext}"
+}
+
+# The host Qt's version, which the source package must match (its tools build the Windows Qt).
+bigtext_windows_qt_version() {
+    dpkg-query -W -f='${Version}' qt6-base-dev
+}
+
+# A key that changes with anything that changes the build.
+bigtext_windows_qt_key() {
+    {
+        bigtext_windows_qt_version
+        printf '%s\n' "${BIGTEXT_WINDOWS_QT_OPTIONS[@]}"
+        cat "$BIGTEXT_ROOT"/windows/qt-patches/*.patch "$BIGTEXT_ROOT/cmake/toolchains/mingw-w64-x86_64.cmake"
+        x86_64-w64-mingw32-g++-posix --version | head -n1
+    } | sha256sum | cut -c1-16
+}
+
+# Debian's source of the host Qt's version, fetched with apt-get source. The machine's sources
+# may list binary packages only: a deb-src entry for the same archive is added when needed.
+bigtext_windows_fetch_qt_source() {
+    local dir=$1 version
+    version=$(bigtext_windows_qt_version)
+    mkdir -p "$dir"
+    if ! ls "$dir"/${BIGTEXT_WINDOWS_QT_SOURCE}_*.dsc >/dev/null 2>&1; then
+        if ! (cd "$dir" && apt-get source --download-only "$BIGTEXT_WINDOWS_QT_SOURCE=$version") >/dev/null 2>&1; then
+            bigtext_windows_add_deb_src || return 1
+            (cd "$dir" && apt-get source --download-only "$BIGTEXT_WINDOWS_QT_SOURCE=$version") || return 1
+        fi
+    fi
+}
+
+bigtext_windows_add_deb_src() {
+    local list=/etc/apt/sources.list.d/bigtext-deb-src.sources
+    echo "Adding a deb-src entry for Debian's archive ($list)"
+    # The suites of the binary packages' entries, as deb822 or as one-line entries.
+    local uri=http://deb.debian.org/debian suites
+    suites=$(. /etc/os-release && echo "$VERSION_CODENAME $VERSION_CODENAME-updates")
+    bigtext_as_root sh -c "cat >'$list'" <<EOF
+Types: deb-src
+URIs: $uri
+Suites: $suites
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    bigtext_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+}
+
+bigtext_windows_qt() {
+    local cache key prefix work jobs=${BIGTEXT_JOBS:-2}
+    cache=$(bigtext_windows_cache_dir)
+    key=$(bigtext_windows_qt_key)
+    prefix=$cache/qt-windows-$(bigtext_windows_qt_version | tr '+~:' '---')-$key
+    BIGTEXT_WINDOWS_QT=$prefix
+    if [ -f "$prefix/.complete" ]; then
+        echo "Qt for Windows: cached in $prefix"
+        return 0
+    fi
+    echo "Qt for Windows: building into $prefix (about half an hour on two cores)"
+    local started=$SECONDS
+    work=$cache/work-$key
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work"
+    bigtext_windows_fetch_qt_source "$cache/sources" || return 1
+    # The source with Debian's own patches (its security fixes among them), then ours.
+    dpkg-source --no-check -x "$cache"/sources/${BIGTEXT_WINDOWS_QT_SOURCE}_*.dsc "$work/src" >/dev/null || return 1
+    local patch
+    for patch in "$BIGTEXT_ROOT"/windows/qt-patches/*.patch; do
+        patch -d "$work/src" -p1 --forward --quiet <"$patch" || return 1
+    done
+    # The toolchain file that Qt records is the build's own copy; bigtext is built with the
+    # repository's (see the windows preset), so the installed Qt does not depend on either.
+    cp "$BIGTEXT_ROOT/cmake/toolchains/mingw-w64-x86_64.cmake" "$work/mingw-w64-x86_64.cmake"
+    cmake -S "$work/src" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$work/mingw-w64-x86_64.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        "${BIGTEXT_WINDOWS_QT_OPTIONS[@]}" >"$work/configure.log" 2>&1 ||
+        { tail -n 40 "$work/configure.log" >&2; return 1; }
+    cmake --build "$work/build" --parallel "$jobs" || return 1
+    cmake --install "$work/build" --prefix "$prefix" >/dev/null || return 1
+    rm -rf "$work"
+    touch "$prefix/.complete"
+    echo "Qt for Windows: built in $((SECONDS - started)) s"
+}
+
+# The version, from the one place it is kept.
+bigtext_windows_version() {
+    dpkg-parsechangelog -l "$BIGTEXT_ROOT/debian/changelog" -S Version
+}
+
+# Configures and builds the windows preset (the program and the tests that need no display).
+bigtext_windows_build() {
+    export BIGTEXT_WINDOWS_QT
+    (cd "$BIGTEXT_ROOT" &&
+        cmake --preset windows >/dev/null &&
+        cmake --build --preset windows --parallel "${BIGTEXT_JOBS:-2}")
+}
+
+# The Windows DLLs that every Windows has: a program may import these without shipping them.
+BIGTEXT_WINDOWS_SYSTEM_DLLS=(
+    advapi32 authz bcrypt comctl32 comdlg32 crypt32 d2d1 d3d11 d3d12 d3d9 dcomp dwmapi dwrite dxgi
+    gdi32 imm32 kernel32 mpr msvcrt netapi32 ntdll ole32 oleaut32 setupapi shcore shell32 shlwapi
+    user32 userenv uxtheme version winmm winspool ws2_32 wtsapi32
+)
+
+# bigtext_windows_stage DIR: the files the program needs, stripped, in DIR: the program, the Qt
+# libraries it imports, the platform plugin and the native style, and whatever of the compiler's
+# runtime they import. Fails when one of them imports a library that is neither among these nor
+# part of Windows.
+bigtext_windows_stage() {
+    local stage=$1 build=$BIGTEXT_ROOT/build/windows/build qt=$BIGTEXT_WINDOWS_QT
+    local runtime_dirs=("$qt/bin" /usr/x86_64-w64-mingw32/lib /usr/lib/gcc/x86_64-w64-mingw32/*-posix)
+    rm -rf "$stage"
+    mkdir -p "$stage/platforms" "$stage/styles"
+    cp "$build/src/app/bigtext.exe" "$stage/"
+    cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
+    cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+    local queue=("$stage/bigtext.exe" "$stage/platforms/qwindows.dll" "$stage/styles/qwindowsvistastyle.dll")
+    local file dll lower dir found
+    while [ ${#queue[@]} -gt 0 ]; do
+        file=${queue[0]}
+        queue=("${queue[@]:1}")
+        for dll in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+            lower=$(echo "${dll%.*}" | tr 'A-Z' 'a-z')
+            [[ " ${BIGTEXT_WINDOWS_SYSTEM_DLLS[*]} " == *" $lower "* || $lower == api-ms-win-* ]] && continue
+            [ -e "$stage/$dll" ] && continue
+            found=
+            for dir in "${runtime_dirs[@]}"; do
+                if [ -f "$dir/$dll" ]; then
+                    cp "$dir/$dll" "$stage/"
+                    queue+=("$stage/$dll")
+                    found=1
+                    break
+                fi
+            done
+            if [ -z "$found" ]; then
+                echo "error: $(basename "$file") imports $dll, which is neither shipped nor part of Windows" >&2
+                return 1
+            fi
+        done
+    done
+    find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+}
