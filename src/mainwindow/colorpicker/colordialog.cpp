@@ -7,7 +7,9 @@
 
 #include <QColorDialog>
 #include <QPointer>
+#if QT_CONFIG(settings)
 #include <QSettings>
+#endif
 
 namespace colorpicker {
 
@@ -17,14 +19,17 @@ namespace {
 // the dialog is first used and writes them back whenever a dialog goes away. This program keeps
 // nothing between runs, so before the first dialog the user-scope settings of the native format
 // are pointed at a place that can be neither read nor created (a path below /dev/null), and all
-// 16 custom colours start white.
+// 16 custom colours start white. A Qt built without settings (the one for Windows, whose native
+// settings are the registry) keeps them for the run only anyway.
 void startSessionColors()
 {
     static bool started = false;
     if (started)
         return;
     started = true;
+#if QT_CONFIG(settings)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+#endif
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, Qt::white);
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <atomic>
@@ -86,8 +87,30 @@ bool AppProcess::start(int timeoutMs)
 
 void AppProcess::signal(int number) const
 {
-    if (m_pid > 0 && isRunning())
+    if (m_pid > 0 && isRunning()) {
+        if (const qint64 program = programPid(); program > 0 && program != m_pid)
+            ::kill(pid_t(program), number);
         ::kill(pid_t(m_pid), number);
+    }
+}
+
+qint64 AppProcess::programPid() const
+{
+    if (!isWindowsProgram(m_arguments.value(0)) || m_pid <= 0)
+        return m_pid;
+    // Wine runs the program in a process of its own beside the one it was started with: the
+    // marked process whose command line names the program's file.
+    const QByteArray file = QFile::encodeName(QFileInfo(m_arguments.value(0)).fileName()).toLower();
+    for (const qint64 pid : markedProcesses()) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray first = cmdline.readAll().split('\0').value(0).toLower();
+        const auto separator = [&] { return first.at(first.size() - file.size() - 1); };
+        if (first.endsWith(file) && (first.size() == file.size() || separator() == '\\' || separator() == '/'))
+            return pid;
+    }
+    return 0;
 }
 
 bool AppProcess::waitForExit(int timeoutMs)

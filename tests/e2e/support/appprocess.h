@@ -32,6 +32,9 @@ public:
     // Sends a signal to the process (SIGTERM, say).
     void signal(int number) const;
     qint64 pid() const { return m_pid; }
+    // The process that runs the program: pid(), or for a Windows program the one Wine runs it
+    // in, 0 until there is one.
+    qint64 programPid() const;
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
 
     // True once the process has ended, by itself, within the time.

@@ -27,8 +27,9 @@ Barrier::Barrier(const XConnection &x)
     if (!m_x.isOpen())
         return;
     Display *d = m_x.display();
-    // The program sends its answers to the root window for its structure's listeners.
-    XSelectInput(d, m_x.root(), StructureNotifyMask);
+    // A client answers a ping on the root window with the mask it chooses: Qt with
+    // StructureNotify, Wine with SubstructureNotify (and SubstructureRedirect).
+    XSelectInput(d, m_x.root(), StructureNotifyMask | SubstructureNotifyMask);
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
     m_probe = XCreateWindow(d, m_x.root(), -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,

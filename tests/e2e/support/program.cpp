@@ -61,7 +61,9 @@ QString Program::start()
 {
     if (!m_app.start())
         return QStringLiteral("bigtext did not start");
-    m_window = TopLevel::waitFor(m_x, m_app.pid());
+    qint64 pid = 0;
+    waitUntil([&] { return (pid = m_app.programPid()) > 0 || !m_app.isRunning(); }, 10000);
+    m_window = TopLevel::waitFor(m_x, pid);
     if (!m_window)
         return QStringLiteral("no window of bigtext appeared; its output: ") + QString::fromLocal8Bit(m_app.standardError());
     if (m_x.hasWindowManager() && !waitUntil([this] { return m_window->hasInputFocus(); }, 5000))
