@@ -80,7 +80,10 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\bigtext.lnk"
     !include "${UNFILES}"
     Delete "$INSTDIR\uninstall.exe"
-    # Only when empty: a folder the user chose may hold files of their own.
+    # Only when empty: a folder the user chose may hold files of their own, and the user's
+    # Programs folder (made by this installer where there was none) other programs.
     RMDir "$INSTDIR"
+    RMDir "$LOCALAPPDATA\Programs"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 SectionEnd

@@ -97,12 +97,15 @@ void MainWindowE2E::windowIsCentredFramelessAndUntitled()
     QCOMPARE(window().transientFor(), WindowId(0));
     QCOMPARE(window().netWmName(), QString());
     QCOMPARE(window().wmName(), QString());
-    QVERIFY(window().wmClass().contains(QLatin1String("bigtext")));
+    // Wine names a Windows program's windows after its file.
+    QVERIFY(window().wmClass().contains(QLatin1String("bigtext")) || window().wmClass().contains(QLatin1String("bigtext.exe")));
 
     // The program's icon reaches the window, although it is set only after the first frame.
     QTRY_VERIFY_WITH_TIMEOUT(!window().iconSizes().empty(), 5000);
     const std::vector<QSize> icons = window().iconSizes();
-    QVERIFY(std::find(icons.begin(), icons.end(), QSize(128, 128)) != icons.end());
+    // Wine gives the X server the sizes of a Windows window's icon, which Windows picks.
+    if (!m_program->process().isWindowsProgram())
+        QVERIFY(std::find(icons.begin(), icons.end(), QSize(128, 128)) != icons.end());
 }
 
 void MainWindowE2E::gripShowsItsPicture()

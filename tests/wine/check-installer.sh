@@ -33,7 +33,8 @@ files() { (cd "$prefix/drive_c" && find . | LC_ALL=C sort); }
 keys() {
     local dump=$prefix/drive_c/bigtext-keys.reg
     run reg export 'HKCU\Software' 'C:\bigtext-keys.reg' /y >/dev/null 2>&1
-    iconv -f UTF-16 -t UTF-8 "$dump" | tr -d '\r' | grep '^\[' | LC_ALL=C sort
+    # Wine's own keys (its display driver's system parameters, say) are not the installer's.
+    iconv -f UTF-16 -t UTF-8 "$dump" | tr -d '\r' | grep '^\[' | grep -v '^\[HKEY_CURRENT_USER\\Software\\Wine\\' | LC_ALL=C sort
     rm -f "$dump"
 }
 
@@ -74,17 +75,21 @@ echo "The typical run of the installed program"
 BIGTEXT_E2E_PROGRAM=$program BIGTEXT_E2E_LAUNCHER=$here/wine-run "$typical_run" || fail "the typical run failed"
 
 echo "Uninstalling silently"
-uninstaller=$(grep -o '"[^"]*uninstall.exe"' <<<"$entry" | tr -d '"')
+uninstaller=$(grep "^ *UninstallString " <<<"$entry" | grep -o '"[^"]*uninstall.exe"' | head -n1 | tr -d '"')
 # The uninstaller hands its work to a copy of itself and returns at once; it is done when the
 # folder is gone.
 run "$uninstaller" /S || fail "the uninstaller ended with status $?"
 wait_for 60 test ! -e "$dir" || fail "$dir is still there after the uninstallation"
 # The copy's own end, before the prefix is looked at.
-wait_for 60 sh -c "! pgrep -f 'Un_A.exe' >/dev/null" || fail "the uninstaller did not end"
+wait_for 60 sh -c "! pgrep -f '[U]n_A.exe' >/dev/null" || fail "the uninstaller did not end"
 
+# The uninstaller runs from a copy of itself in the temporary folder, which Windows deletes at
+# the next start (the copy cannot delete itself): the prefix is restarted as Windows would be.
+run wineboot --restart </dev/null >/dev/null 2>&1 || fail "the restart failed"
 files >"$prefix.files-after"
 keys >"$prefix.keys-after"
-left=$(LC_ALL=C comm -13 "$prefix.files-before" "$prefix.files-after")
+# NSIS marks its temporary folder for deletion too, but Wine's restart leaves that (empty) folder.
+left=$(LC_ALL=C comm -13 "$prefix.files-before" "$prefix.files-after" | grep -v '^\./users/[^/]*/Temp/~nsu[0-9]*\.tmp$' || true)
 [ -z "$left" ] || fail "files left behind: $left"
 left=$(LC_ALL=C comm -13 "$prefix.keys-before" "$prefix.keys-after")
 [ -z "$left" ] || fail "registry keys left behind: $left"

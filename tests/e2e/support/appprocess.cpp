@@ -26,7 +26,7 @@ QByteArray newMark()
     return QByteArray::number(QCoreApplication::applicationPid()) + '-' + QByteArray::number(++count);
 }
 
-bool isWindowsProgram(const QString &program)
+bool isWindowsExecutable(const QString &program)
 {
     return program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
 }
@@ -39,7 +39,7 @@ AppProcess::AppProcess(QString program, QStringList arguments)
     , m_arguments(std::move(arguments))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (isWindowsProgram(m_program)) {
+    if (isWindowsExecutable(m_program)) {
         // A Windows program runs through the launcher the tests were given (Wine), whose
         // windows are X11 windows on the tests' X server; Qt uses its Windows platform there.
         m_arguments.prepend(m_program);
@@ -94,9 +94,11 @@ void AppProcess::signal(int number) const
     }
 }
 
+bool AppProcess::isWindowsProgram() const { return isWindowsExecutable(m_arguments.value(0)); }
+
 qint64 AppProcess::programPid() const
 {
-    if (!isWindowsProgram(m_arguments.value(0)) || m_pid <= 0)
+    if (!isWindowsProgram() || m_pid <= 0)
         return m_pid;
     // Wine runs the program in a process of its own beside the one it was started with: the
     // marked process whose command line names the program's file.

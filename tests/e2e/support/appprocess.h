@@ -35,6 +35,8 @@ public:
     // The process that runs the program: pid(), or for a Windows program the one Wine runs it
     // in, 0 until there is one.
     qint64 programPid() const;
+    // Whether the program is a Windows program, run through the launcher.
+    bool isWindowsProgram() const;
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
 
     // True once the process has ended, by itself, within the time.

@@ -18,6 +18,11 @@ void drag(Program &program, XInput &input, QPoint from, QPoint delta, const Drag
     input.holdModifiers(steps.modifiers);
     input.pressButton(steps.button);
     QVERIFY2(program.settle(), "the press was not handled");
+    // Wine hands a press on to the window manager only once it dispatches the system command
+    // that Qt posted for it, which may come after the program has answered the barrier. The
+    // manager grabs the keyboard while its drag runs: until then the pointer stays where it is.
+    if (program.process().isWindowsProgram() && steps.button == 1)
+        waitUntil([&] { return input.keyboardGrabbedElsewhere(); }, 2000);
     for (int i = 1; i <= steps.count; ++i) {
         const QPoint offset(delta.x() * i / steps.count, delta.y() * i / steps.count);
         input.movePointer(from + offset);

@@ -175,6 +175,15 @@ bool XInput::waitUntilPointerFree(int timeoutMs)
     }
 }
 
+bool XInput::keyboardGrabbedElsewhere()
+{
+    if (XGrabKeyboard(m_x.display(), m_x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess)
+        return true;
+    XUngrabKeyboard(m_x.display(), CurrentTime);
+    m_x.sync();
+    return false;
+}
+
 WindowId XInput::keyboardTarget() const
 {
     if (const WindowId focus = m_x.inputFocus())

@@ -51,6 +51,8 @@ public:
     // Waits until no client holds the pointer grabbed: the window manager's interactive move or
     // resize, or the program's own, is over. Input sent earlier could still reach the grabber.
     bool waitUntilPointerFree(int timeoutMs = 3000);
+    // Whether another client holds the keyboard grabbed now (the window manager during a drag).
+    bool keyboardGrabbedElsewhere();
 
     // Gives each character of the text that no key types yet a spare key of its own, for as long
     // as the object lives, so that type() finds every key in place: a program that is slow to
