@@ -79,7 +79,7 @@ Window::Window(const WindowDef &def)
     top->resize(limitExtent(def.width), limitExtent(def.height));
     top->move(limitPosition(def.left), limitPosition(def.top));
     setWidget(top);
-    QObject::connect(top, &QObject::destroyed, [this] {
+    m_destroyedConnection = QObject::connect(top, &QObject::destroyed, [this] {
         if (onDestroyed)
             onDestroyed();
     });
@@ -90,8 +90,11 @@ Window::Window(const WindowDef &def)
 
 Window::~Window()
 {
+    // Only the window's own watch is cut: others listen for the widget's end too, Qt's cache of
+    // accessible interfaces among them, which would otherwise keep the widget's interface and
+    // hand it out for the next widget made at the same address.
     if (QWidget *top = widget()) {
-        QObject::disconnect(top, &QObject::destroyed, nullptr, nullptr);
+        QObject::disconnect(m_destroyedConnection);
         delete top;
     }
 }

@@ -44,6 +44,8 @@ private:
     std::vector<std::unique_ptr<Control>> m_controls;
     // The focusable controls by focus order, then creation.
     std::vector<Control *> m_focusOrder;
+    // Calls onDestroyed when the widget is destroyed.
+    QMetaObject::Connection m_destroyedConnection;
 };
 
 } // namespace kit

@@ -138,6 +138,24 @@ private Q_SLOTS:
         QCOMPARE(a11y(top)->text(QAccessible::Name), QCoreApplication::applicationName());
     }
 
+    // A window destroyed while it is open takes the accessible interfaces of all its widgets with
+    // it. One left in Qt's cache would be handed out for the next widget of the same class made at
+    // the same address, with no widget behind it.
+    void interfacesGoWithTheWindow()
+    {
+        QWidget *top = m_window->widget();
+        QWidgetList widgets = top->findChildren<QWidget *>();
+        widgets.append(top);
+        std::vector<QAccessible::Id> ids;
+        for (QWidget *w : std::as_const(widgets))
+            if (QAccessibleInterface *iface = a11y(w))
+                ids.push_back(QAccessible::uniqueId(iface));
+        QVERIFY(ids.size() > 9);
+        m_window.reset();
+        for (QAccessible::Id id : ids)
+            QVERIFY2(!QAccessible::accessibleInterface(id), "an interface outlived its widget");
+    }
+
     void rolesAndNames()
     {
         QFETCH(QString, control);

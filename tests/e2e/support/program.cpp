@@ -5,12 +5,21 @@
 
 #include "mainwindowplaces.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <csignal>
 
 namespace e2e {
+
+namespace {
+
+// How long a program's end may take to reach the X server and the window manager on a busy
+// machine.
+constexpr int LetGoTimeoutMs = 30000;
+
+} // namespace
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
@@ -50,11 +59,15 @@ Program::~Program()
     // The server hands a window's id out again once its client is gone, and a program started
     // next gets the same ones. A window manager that is still behind would take the new window
     // for the old one: openbox, letting go of a window, puts it back on the root window at the
-    // place the old one had.
-    waitUntil([this] { return !m_window->exists(); }, 5000);
+    // place the old one had. Both waits end as soon as their condition holds; one that does not
+    // hold within the time is said, since the next program on this display may then fail.
+    const QDeadlineTimer deadline(LetGoTimeoutMs);
+    if (!waitUntil([this] { return !m_window->exists(); }, int(deadline.remainingTime())))
+        qWarning("bigtext's window 0x%lx outlived the program", m_window->id());
     if (!m_barrier)
         m_barrier = std::make_unique<Barrier>(m_x);
-    m_barrier->windowManagerHandledAll(5000);
+    if (!m_barrier->windowManagerHandledAll(int(deadline.remainingTime())))
+        qWarning("the window manager did not answer after bigtext's window 0x%lx went", m_window->id());
 }
 
 QString Program::start()
