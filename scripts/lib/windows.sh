@@ -9,7 +9,8 @@
 #   bigtext_windows_ensure_packages   installs the cross compilers, Wine, NSIS and the host Qt
 #   bigtext_windows_qt                builds Qt for Windows unless the cache has it; sets
 #                                     BIGTEXT_WINDOWS_QT to its prefix
-#   bigtext_windows_build             configures and builds bigtext in build/windows-<preset>
+#   bigtext_windows_build             configures and builds the windows preset (build/windows/build)
+#   bigtext_windows_stage DIR         gathers the files the program needs into DIR
 
 BIGTEXT_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
@@ -78,7 +79,7 @@ bigtext_windows_fetch_qt_source() {
 bigtext_windows_add_deb_src() {
     local list=/etc/apt/sources.list.d/bigtext-deb-src.sources
     echo "Adding a deb-src entry for Debian's archive ($list)"
-    # The suites of the binary packages' entries, as deb822 or as one-line entries.
+    # The release's own suites, as the binary packages' entries list them.
     local uri=http://deb.debian.org/debian suites
     suites=$(. /etc/os-release && echo "$VERSION_CODENAME $VERSION_CODENAME-updates")
     bigtext_as_root sh -c "cat >'$list'" <<EOF
@@ -156,14 +157,13 @@ BIGTEXT_WINDOWS_SYSTEM_DLLS=(
 # part of Windows.
 bigtext_windows_stage() {
     local stage=$1 build=$BIGTEXT_ROOT/build/windows/build qt=$BIGTEXT_WINDOWS_QT
-    local runtime_dirs=("$qt/bin" /usr/x86_64-w64-mingw32/lib /usr/lib/gcc/x86_64-w64-mingw32/*-posix)
     rm -rf "$stage"
     mkdir -p "$stage/platforms" "$stage/styles"
     cp "$build/src/app/bigtext.exe" "$stage/"
     cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
     cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
     local queue=("$stage/bigtext.exe" "$stage/platforms/qwindows.dll" "$stage/styles/qwindowsvistastyle.dll")
-    local file dll lower dir found
+    local file dll lower found
     while [ ${#queue[@]} -gt 0 ]; do
         file=${queue[0]}
         queue=("${queue[@]:1}")
@@ -171,19 +171,15 @@ bigtext_windows_stage() {
             lower=$(echo "${dll%.*}" | tr 'A-Z' 'a-z')
             [[ " ${BIGTEXT_WINDOWS_SYSTEM_DLLS[*]} " == *" $lower "* || $lower == api-ms-win-* ]] && continue
             [ -e "$stage/$dll" ] && continue
-            found=
-            for dir in "${runtime_dirs[@]}"; do
-                if [ -f "$dir/$dll" ]; then
-                    cp "$dir/$dll" "$stage/"
-                    queue+=("$stage/$dll")
-                    found=1
-                    break
-                fi
-            done
-            if [ -z "$found" ]; then
+            # Qt's own libraries, else the compiler's runtime where the compiler keeps it.
+            found=$qt/bin/$dll
+            [ -f "$found" ] || found=$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")
+            if [ ! -f "$found" ]; then
                 echo "error: $(basename "$file") imports $dll, which is neither shipped nor part of Windows" >&2
                 return 1
             fi
+            cp "$found" "$stage/"
+            queue+=("$stage/$dll")
         done
     done
     find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +

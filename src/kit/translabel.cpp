@@ -208,11 +208,10 @@ QRectF TransLabelWidget::outlineBounds(Run &run, qsizetype i)
         const qreal room = 2 + size / 50;
         if (!run.reference)
             run.reference = referenceFor(run.font);
-        if (run.reference) {
-            auto ref = run.reference->bounds.find(run.glyphs[i]);
-            if (ref == run.reference->bounds.end())
-                ref = run.reference->bounds.insert(run.glyphs[i],
-                                                   run.reference->font.pathForGlyph(run.glyphs[i]).controlPointRect());
+        if (ReferenceFont *reference = *run.reference) {
+            auto ref = reference->bounds.find(run.glyphs[i]);
+            if (ref == reference->bounds.end())
+                ref = reference->bounds.insert(run.glyphs[i], reference->font.pathForGlyph(run.glyphs[i]).controlPointRect());
             if (!ref->isEmpty()) {
                 const qreal scale = size / BoundsPixelSize;
                 run.bounds[k] = QRectF(ref->topLeft() * scale, ref->size() * scale).adjusted(-room, -room, room, room);

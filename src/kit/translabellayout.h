@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QPaintDevice;
@@ -47,7 +48,8 @@ struct Run {
     QList<QPointF> positions;
     std::vector<QRectF> bounds;
     std::vector<bool> haveBounds;
-    ReferenceFont *reference = nullptr;
+    // Looked up once, when a glyph's bounds are first needed; null for a font without a reference.
+    std::optional<ReferenceFont *> reference;
 };
 
 struct Line {

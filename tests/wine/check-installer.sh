@@ -38,17 +38,8 @@ keys() {
     rm -f "$dump"
 }
 
-# Polls a command until it succeeds, for at most $1 seconds.
-wait_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    until "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+# bigtext_wait_for: polls a command until it succeeds, for at most $1 seconds.
+source "$here/../../scripts/lib/display.sh"
 
 files >"$prefix.files-before"
 keys >"$prefix.keys-before"
@@ -79,9 +70,17 @@ uninstaller=$(grep "^ *UninstallString " <<<"$entry" | grep -o '"[^"]*uninstall.
 # The uninstaller hands its work to a copy of itself and returns at once; it is done when the
 # folder is gone.
 run "$uninstaller" /S || fail "the uninstaller ended with status $?"
-wait_for 60 test ! -e "$dir" || fail "$dir is still there after the uninstallation"
-# The copy's own end, before the prefix is looked at.
-wait_for 60 sh -c "! pgrep -f '[U]n_A.exe' >/dev/null" || fail "the uninstaller did not end"
+bigtext_wait_for 60 test ! -e "$dir" || fail "$dir is still there after the uninstallation"
+# The copy's own end (in this prefix: other tests may run uninstallers of their own), before
+# the prefix is looked at.
+uninstaller_runs() {
+    local pid
+    for pid in $(pgrep -f 'Un(_A)?\.exe'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && return 0
+    done
+    return 1
+}
+bigtext_wait_for 60 eval '! uninstaller_runs' || fail "the uninstaller did not end"
 
 # The uninstaller runs from a copy of itself in the temporary folder, which Windows deletes at
 # the next start (the copy cannot delete itself): the prefix is restarted as Windows would be.
