@@ -4,7 +4,8 @@
 // A user's typical run on a real X server with a window manager, with real pointer and keyboard
 // input: type a text, pick its colour in the picker's palette, confirm, and see the text across
 // the window in exactly that colour; then resize with the grip, move the window and leave with
-// Esc. Also the palette's endings that must not reach the window: a click on 确认 and Esc.
+// Esc. Also the palette's endings that must not reach the window: a click on 确认 and Esc; and
+// keys typed ahead of the colour dialog, which must reach it.
 
 #include "drag.h"
 #include "mainwindowplaces.h"
@@ -34,6 +35,12 @@ QPoint cellCentre(int index)
 {
     const QPoint paletteTopLeft(mainWindow().picker.left(), mainWindow().picker.bottom() + 1);
     return paletteTopLeft + QPoint(6 + (index % 7) * 18 + 9, 6 + (index / 7) * 18 + 9);
+}
+// The custom entry "其它颜色..." spans the grid's width below it, past the separator.
+QPoint customEntry()
+{
+    const QPoint paletteTopLeft(mainWindow().picker.left(), mainWindow().picker.bottom() + 1);
+    return paletteTopLeft + QPoint(6 + 7 * 18 / 2, 6 + 5 * 18 + 8 + 8);
 }
 constexpr int RedCell = 12;
 constexpr int BlueCell = 9;
@@ -101,6 +108,8 @@ private Q_SLOTS:
     void typicalRun();
     void clickOnConfirmOnlyClosesThePalette();
     void escapeClosesThePaletteNotTheWindow();
+    void keysTypedAheadReachTheColourDialog_data();
+    void keysTypedAheadReachTheColourDialog();
 
 private:
     QImage screen() const { return m_program->screen(); }
@@ -281,6 +290,40 @@ void TypicalRunE2E::escapeClosesThePaletteNotTheWindow()
     m_input->tapKey("Escape");
     QVERIFY2(m_program->process().waitForExit(5000), "the second Esc did not end the program");
     QVERIFY(m_program->process().exitedNormally());
+    QCOMPARE(m_program->process().exitCode(), 0);
+}
+
+void TypicalRunE2E::keysTypedAheadReachTheColourDialog_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QRgb>("swatch");
+    // The dialog opens on white where the picker was black; Enter confirms that.
+    QTest::newRow("Esc cancels") << "Escape" << qRgb(0, 0, 0);
+    QTest::newRow("Enter confirms") << "Return" << qRgb(255, 255, 255);
+}
+
+// Enter on 其它颜色... opens the colour dialog, and the next key follows at once, before the window
+// manager can have given the dialog the focus: it still reaches the dialog.
+void TypicalRunE2E::keysTypedAheadReachTheColourDialog()
+{
+    QFETCH(QString, key);
+    QFETCH(QRgb, swatch);
+    openPalette();
+    if (QTest::currentTestFailed())
+        return;
+    m_input->movePointer(toRoot(customEntry()));
+    QVERIFY2(m_program->settle(), "the pointer's arrival was not handled");
+    m_input->tapKey("Return");
+    m_input->tapKey(key.toLatin1().constData());
+    QVERIFY2(m_program->settle(), "the keys were not handled");
+
+    // The dialog and the palette have gone, and the main window has the focus again.
+    const qint64 pid = m_program->process().programPid();
+    QTRY_VERIFY_WITH_TIMEOUT(TopLevel::ofProcess(*m_x, pid).size() == 1 && window().hasInputFocus(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(screen().pixel(pickerSwatch()), swatch, 3000);
+
+    m_input->tapKey("Escape");
+    QVERIFY2(m_program->process().waitForExit(5000), "Esc did not end the program");
     QCOMPARE(m_program->process().exitCode(), 0);
 }
 

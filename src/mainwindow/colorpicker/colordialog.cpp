@@ -6,7 +6,10 @@
 #include "kit/controls.h"
 
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QShortcut>
+#include <QWindow>
 #if QT_CONFIG(settings)
 #include <QSettings>
 #endif
@@ -34,6 +37,28 @@ void startSessionColors()
         QColorDialog::setCustomColor(i, Qt::white);
 }
 
+// Keys typed right after the dialog was asked for (an Esc hard on the Enter that opened it) go
+// to the window that had the focus until the window manager gives the focus to the dialog. Qt
+// drops a key for a window the dialog blocks, but only after it has looked the key up among the
+// application-wide shortcuts. So until the dialog is active, its own two keys are such shortcuts
+// of the dialog: Esc cancels it and Enter confirms it, as they do once it has the focus. From
+// then on its widgets get their keys as usual (Esc ends a screen colour pick, not the dialog).
+// Keys that type into the dialog's fields have no such way in and are still lost.
+void takeKeysTypedAhead(QDialog *dialog)
+{
+    const auto shortcut = [dialog](QKeySequence key, void (QDialog::*action)()) {
+        auto *typedAhead = new QShortcut(key, dialog, dialog, action, Qt::ApplicationShortcut);
+        typedAhead->setAutoRepeat(false);
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, typedAhead, [dialog, typedAhead](QWindow *focus) {
+            if (focus && focus == dialog->windowHandle())
+                typedAhead->setEnabled(false);
+        });
+    };
+    shortcut(QKeySequence(Qt::Key_Escape), &QDialog::reject);
+    shortcut(QKeySequence(Qt::Key_Return), &QDialog::accept);
+    shortcut(QKeySequence(Qt::Key_Enter), &QDialog::accept);
+}
+
 } // namespace
 
 std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::ColorValue> initial)
@@ -45,6 +70,7 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
     if (initial)
         dialog->setCurrentColor(kit::toQColor(*initial));
     dialog->setWindowModality(Qt::ApplicationModal);
+    takeKeysTypedAhead(dialog);
 
     const int result = dialog->exec();
     std::optional<kit::ColorValue> chosen;

@@ -124,8 +124,14 @@ void XInput::key(const char *keysymName, bool down)
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_x.display(), sym);
     if (code == 0)
         return;
+    // A press stamped with the same millisecond as the last release would be taken for the
+    // auto-repeat of that key (see type()).
+    while (down && m_lastKeyRelease.isValid() && !m_lastKeyRelease.hasExpired(1))
+        QThread::usleep(200);
     XTestFakeKeyEvent(m_x.display(), code, down ? True : False, CurrentTime);
     m_x.sync();
+    if (!down)
+        m_lastKeyRelease.start();
 }
 
 void XInput::holdModifiers(Qt::KeyboardModifiers modifiers)

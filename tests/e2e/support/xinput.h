@@ -79,6 +79,8 @@ private:
     bool m_available = false;
     // Started once the server has stamped the last press with its time.
     QElapsedTimer m_lastPress;
+    // Started once the server has stamped the last key release with its time.
+    QElapsedTimer m_lastKeyRelease;
     std::vector<unsigned char> m_addedKeys;
 };
 
