@@ -55,7 +55,7 @@ private Q_SLOTS:
         QTest::newRow("stacking twice")
             << Breaker([](Definition &d) { d.windows[0].stacking[0].frontToBack.push_back("a"); }) << "a twice";
         QTest::newRow("label for a stranger") << Breaker([](Definition &d) {
-            d.windows[0].controls.push_back(testsupport::control("l", 12, "w", {}, LabelSettings{.labelFor = "x"}));
+            d.windows[0].controls.push_back(testsupport::control("l", 12, "w", {}, LabelSettings{.text = {}, .labelFor = "x"}));
         }) << "l labels x";
     }
     void faults()
