@@ -49,7 +49,7 @@ struct Run {
     std::vector<QRectF> bounds;
     std::vector<bool> haveBounds;
     // Looked up once, when a glyph's bounds are first needed; null for a font without a reference.
-    std::optional<ReferenceFont *> reference;
+    std::optional<ReferenceFont *> reference = {};
 };
 
 struct Line {
