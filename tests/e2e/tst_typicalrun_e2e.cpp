@@ -322,6 +322,9 @@ void TypicalRunE2E::keysTypedAheadReachTheColourDialog()
     QTRY_VERIFY_WITH_TIMEOUT(TopLevel::ofProcess(*m_x, pid).size() == 1 && window().hasInputFocus(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(screen().pixel(pickerSwatch()), swatch, 3000);
 
+    // The program has taken the focus back as well (under Wine, the Windows program learns of it
+    // only from the focus event), so the next Esc goes to the main window.
+    QVERIFY2(m_program->settle(), "the focus change was not handled");
     m_input->tapKey("Escape");
     QVERIFY2(m_program->process().waitForExit(5000), "Esc did not end the program");
     QCOMPARE(m_program->process().exitCode(), 0);
