@@ -29,18 +29,21 @@ QPoint pickerSwatch()
     return {picker.left() + 20, picker.top() + 12};
 }
 
-// The palette opens with its top-left at the picker's bottom-left; a cell of 18 pixels at row r,
-// column c lies 6 pixels (frame and margin) in. Index 12 is 红色, index 9 蓝色.
+// The palette opens with its top-left at the picker's bottom-left.
+QPoint paletteTopLeft()
+{
+    return {mainWindow().picker.left(), mainWindow().picker.bottom() + 1};
+}
+// A cell of 18 pixels at row r, column c lies 6 pixels (frame and margin) in. Index 12 is 红色,
+// index 9 蓝色.
 QPoint cellCentre(int index)
 {
-    const QPoint paletteTopLeft(mainWindow().picker.left(), mainWindow().picker.bottom() + 1);
-    return paletteTopLeft + QPoint(6 + (index % 7) * 18 + 9, 6 + (index / 7) * 18 + 9);
+    return paletteTopLeft() + QPoint(6 + (index % 7) * 18 + 9, 6 + (index / 7) * 18 + 9);
 }
 // The custom entry "其它颜色..." spans the grid's width below it, past the separator.
 QPoint customEntry()
 {
-    const QPoint paletteTopLeft(mainWindow().picker.left(), mainWindow().picker.bottom() + 1);
-    return paletteTopLeft + QPoint(6 + 7 * 18 / 2, 6 + 5 * 18 + 8 + 8);
+    return paletteTopLeft() + QPoint(6 + 7 * 18 / 2, 6 + 5 * 18 + 8 + 8);
 }
 constexpr int RedCell = 12;
 constexpr int BlueCell = 9;

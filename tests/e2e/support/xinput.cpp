@@ -122,10 +122,15 @@ void XInput::key(const char *keysymName, bool down)
 {
     const KeySym sym = XStringToKeysym(keysymName);
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_x.display(), sym);
-    if (code == 0)
-        return;
-    // A press stamped with the same millisecond as the last release would be taken for the
-    // auto-repeat of that key (see type()).
+    if (code != 0)
+        key(code, down);
+}
+
+void XInput::key(KeyCode code, bool down)
+{
+    // Qt takes a release and a press of the same key with the same time for the key's
+    // auto-repeat: a press comes once the server's clock, in milliseconds, has moved on since
+    // the last release (it stamped that before its XSync returned).
     while (down && m_lastKeyRelease.isValid() && !m_lastKeyRelease.hasExpired(1))
         QThread::usleep(200);
     XTestFakeKeyEvent(m_x.display(), code, down ? True : False, CurrentTime);
@@ -214,27 +219,18 @@ bool XInput::type(const QString &text)
         if (target == 0 || !Barrier(m_x).programHandledAll(target))
             return false;
     }
-    QElapsedTimer sinceRelease;
     for (const char32_t c : text.toUcs4()) {
         const KeySym sym = keysymOf(c);
         const KeyCode code = XKeysymToKeycode(d, sym);
         if (code == 0)
             return false;
         const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
-        // Qt takes a release and a press of the same key with the same time for the key's
-        // auto-repeat: the next keys come once the server's clock, in milliseconds, has moved
-        // on since the last releases (it stamped them before their XSync returned).
-        while (sinceRelease.isValid() && !sinceRelease.hasExpired(1))
-            QThread::usleep(200);
         if (shifted)
             key("Shift_L", true);
-        XTestFakeKeyEvent(d, code, True, CurrentTime);
-        m_x.sync();
-        XTestFakeKeyEvent(d, code, False, CurrentTime);
-        m_x.sync();
+        key(code, true);
+        key(code, false);
         if (shifted)
             key("Shift_L", false);
-        sinceRelease.start();
     }
     return true;
 }

@@ -71,6 +71,7 @@ public:
 
 private:
     void key(const char *keysymName, bool down);
+    void key(unsigned char keycode, bool down);
     // The window the keys go to: the focus window, or without one the top-level window under
     // the pointer.
     WindowId keyboardTarget() const;
