@@ -153,7 +153,7 @@ int main(int argc, char **argv)
         else if (!std::strcmp(argv[i], "--sweep") && i + 1 < argc)
             sweep = std::max(2, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--large-glyphs") && i + 1 < argc && !std::strcmp(argv[i + 1], "painter")) {
-            kit::TransLabelWidget::setLargeGlyphs(kit::TransLabelWidget::LargeGlyphs::Painter);
+            kit::LineWidget::setLargeGlyphs(kit::LineWidget::LargeGlyphs::Painter);
             largeGlyphs = "painter";
             ++i;
         } else if (!std::strcmp(argv[i], "--large-glyphs") && i + 1 < argc && !std::strcmp(argv[i + 1], "filler")) {

@@ -17,7 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The GCC runtime and the threads library are linked in statically, so that a program needs no
-# libgcc_s, libstdc++ or libwinpthread DLL beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+# The GCC runtime and the C++ library are linked in statically, into the program, Qt's libraries
+# and Qt's plugin modules alike, so that none of them needs libgcc_s or libstdc++ beside it. The
+# threads library (libwinpthread) stays one shared DLL: the C++ library of every module keeps its
+# once-flags, mutexes and thread keys there, and a copy in each module would split that state.
+# No time stamp goes into the PE headers, so that two builds of the same sources give the same bytes.
+set(BIGTEXT_MINGW_LINKER_FLAGS "-static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${BIGTEXT_MINGW_LINKER_FLAGS}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${BIGTEXT_MINGW_LINKER_FLAGS}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "${BIGTEXT_MINGW_LINKER_FLAGS}")

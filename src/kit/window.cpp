@@ -5,8 +5,8 @@
 
 #include "controls.h"
 #include "geometry.h"
-#include "windowdrag.h"
-#include "x11.h"
+#include "platform/windowdrag.h"
+#include "platform/x11.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -118,7 +118,7 @@ void Window::close()
 void Window::beginDrag(DragKind kind, Press press)
 {
     if (QWidget *w = widget())
-        beginWindowDrag(w, kind, QPoint(press.x, press.y));
+        beginWindowDrag(w, kind, QPoint(press.x, press.y), MaxExtent);
 }
 
 std::vector<Control *> Window::focusCycle() const

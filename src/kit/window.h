@@ -4,7 +4,7 @@
 #pragma once
 
 #include "control.h"
-#include "windowdrag.h"
+#include "platform/windowdrag.h"
 
 #include <functional>
 #include <memory>

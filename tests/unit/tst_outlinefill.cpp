@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The bigtext developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "kit/outlinefill.h"
+#include "kit/text/outlinefill.h"
 
 #include <QPainter>
 #include <QTest>

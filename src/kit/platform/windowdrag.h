@@ -14,7 +14,8 @@ enum class DragKind { Move, ResizeBottomRight };
 // follows the pointer itself until the button is released; on Wayland, where a client can do
 // neither, nothing happens. Returns at once in all cases.
 // pressPosition is where (in global coordinates) the press went down: the window follows the
-// pointer's moves from there.
-void beginWindowDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition);
+// pointer's moves from there. Where the window follows the pointer itself, neither its width nor
+// its height goes below 1 or above maxExtent.
+void beginWindowDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition, int maxExtent);
 
 } // namespace kit

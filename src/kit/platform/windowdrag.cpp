@@ -3,7 +3,6 @@
 
 #include "windowdrag.h"
 
-#include "geometry.h"
 #include "x11.h"
 
 #include <QCursor>
@@ -11,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -20,9 +21,10 @@ namespace {
 // goes up. It grabs the mouse so the release is seen wherever the pointer is.
 class PointerFollower : public QObject {
 public:
-    PointerFollower(QWidget *topLevel, DragKind kind, QPoint pressPosition)
+    PointerFollower(QWidget *topLevel, DragKind kind, QPoint pressPosition, int maxExtent)
         : m_window(topLevel)
         , m_kind(kind)
+        , m_maxExtent(maxExtent)
         // From the press, not from where the pointer is now: the events still queued (the
         // release of a tap, say) carry the positions of their own time.
         , m_startPointer(pressPosition)
@@ -82,8 +84,8 @@ private:
         if (m_kind == DragKind::Move) {
             m_window->move(m_startGeometry.topLeft() + delta);
         } else {
-            const int w = std::max(1, limitExtent(m_startGeometry.width() + delta.x()));
-            const int h = std::max(1, limitExtent(m_startGeometry.height() + delta.y()));
+            const int w = std::clamp(m_startGeometry.width() + delta.x(), 1, m_maxExtent);
+            const int h = std::clamp(m_startGeometry.height() + delta.y(), 1, m_maxExtent);
             m_window->resize(w, h);
         }
     }
@@ -99,6 +101,7 @@ private:
 
     QPointer<QWidget> m_window;
     DragKind m_kind;
+    int m_maxExtent;
     QPoint m_startPointer;
     QRect m_startGeometry;
 };
@@ -152,7 +155,7 @@ private:
 
 } // namespace
 
-void beginWindowDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition)
+void beginWindowDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition, int maxExtent)
 {
     if (!topLevel || !(QGuiApplication::mouseButtons() & Qt::LeftButton) || PointerFollower::s_active)
         return;
@@ -183,7 +186,7 @@ void beginWindowDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition)
     // the press does nothing more.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
-    new PointerFollower(topLevel, kind, pressPosition);
+    new PointerFollower(topLevel, kind, pressPosition, maxExtent);
 }
 
 } // namespace kit

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The bigtext developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "translabellayout.h"
+#include "linelayout.h"
 
 #include <QPaintDevice>
 #include <QTextBoundaryFinder>
