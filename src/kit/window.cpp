@@ -6,7 +6,7 @@
 #include "controls.h"
 #include "geometry.h"
 #include "platform/windowdrag.h"
-#include "platform/x11.h"
+#include "platform/windowsystem.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -84,8 +84,7 @@ Window::Window(const WindowDef &def)
             onDestroyed();
     });
     // Another client may destroy the native window; the window is then closed like any other.
-    if (x11::active())
-        x11::watchDestroyed(top, [this] { close(); });
+    WindowSystem::current().watchForeignDestroy(top, [this] { close(); });
 }
 
 Window::~Window()

@@ -1,11 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The bigtext developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "x11.h"
+// The X11 window system, asked through xcb on the connection Qt keeps.
+
+#include "windowsystem_linux.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,7 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace kit::x11 {
+namespace kit {
 
 namespace {
 
@@ -54,21 +58,9 @@ xcb_window_t supportingWmCheck(xcb_connection_t *c, xcb_window_t window, xcb_ato
     return named;
 }
 
-} // namespace
-
-bool active() { return connection() != nullptr; }
-
-bool leftButtonDown()
-{
-    xcb_connection_t *c = connection();
-    if (!c)
-        return false;
-    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr);
-    const bool down = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
-    std::free(reply);
-    return down;
-}
-
+// Whether a window manager runs now: the window that the root window's _NET_SUPPORTING_WM_CHECK
+// names exists and names itself in the same property. A manager that crashed leaves its
+// announcement on the root window, but its check window goes with its connection.
 bool windowManagerRunning()
 {
     xcb_connection_t *c = connection();
@@ -82,6 +74,8 @@ bool windowManagerRunning()
     return announced != XCB_WINDOW_NONE && supportingWmCheck(c, announced, check) == announced;
 }
 
+// Asks the window manager to end a move or resize of the window that it began on the program's
+// request (_NET_WM_MOVERESIZE_CANCEL).
 void cancelMoveResize(const QWindow &window)
 {
     xcb_connection_t *c = connection();
@@ -104,7 +98,52 @@ void cancelMoveResize(const QWindow &window)
     xcb_flush(c);
 }
 
-namespace {
+// After the window manager was asked to take over a drag: if the release of the press reaches the
+// program, the manager began too late to see it (a tap sends press and release together) and
+// would go on moving the window with no button held, so its drag is cancelled. A new press ends
+// the watch: the manager had the release, and the drag it ran is over.
+class ReleaseWatch : public QObject {
+public:
+    explicit ReleaseWatch(QWindow *window)
+        : m_window(window)
+    {
+        delete s_current;
+        s_current = this;
+        qApp->installEventFilter(this);
+    }
+
+    ~ReleaseWatch() override
+    {
+        if (s_current == this)
+            s_current = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (m_window)
+                cancelMoveResize(*m_window);
+            end();
+        } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            end();
+        }
+        return false;
+    }
+
+private:
+    void end()
+    {
+        qApp->removeEventFilter(this);
+        if (s_current == this)
+            s_current = nullptr;
+        deleteLater();
+    }
+
+    static inline ReleaseWatch *s_current = nullptr;
+    QPointer<QWindow> m_window;
+};
 
 // A child of the widget; QAbstractNativeEventFilter's destructor takes it off the application.
 class DestroyFilter : public QObject, public QAbstractNativeEventFilter {
@@ -138,11 +177,39 @@ private:
     std::function<void()> m_onDestroyed;
 };
 
+class X11WindowSystem : public WindowSystem {
+public:
+    bool leftButtonStillDown() const override
+    {
+        xcb_connection_t *c = connection();
+        if (!c)
+            return true;
+        xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr);
+        const bool down = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+        std::free(reply);
+        return down;
+    }
+
+    // The drag goes to a window manager only while one runs: the toolkit takes the one that
+    // announced itself on the root window for granted, even after it crashed, and nobody would
+    // then carry the drag out. The check is made at each press, so that a manager started later
+    // takes the drags over again.
+    bool startSystemDrag(QWidget *topLevel, DragKind kind, QPoint pressPosition) override
+    {
+        if (!windowManagerRunning() || !WindowSystem::startSystemDrag(topLevel, kind, pressPosition))
+            return false;
+        new ReleaseWatch(topLevel->windowHandle());
+        return true;
+    }
+
+    void watchForeignDestroy(QWidget *topLevel, std::function<void()> onDestroyed) override
+    {
+        new DestroyFilter(topLevel, std::move(onDestroyed));
+    }
+};
+
 } // namespace
 
-void watchDestroyed(QWidget *topLevel, std::function<void()> onDestroyed)
-{
-    new DestroyFilter(topLevel, std::move(onDestroyed));
-}
+std::unique_ptr<WindowSystem> makeX11WindowSystem() { return std::make_unique<X11WindowSystem>(); }
 
-} // namespace kit::x11
+} // namespace kit
