@@ -3,7 +3,8 @@
 
 #pragma once
 
-// The colour dialog behind the palette's custom entry.
+// The colour dialog behind the palette's custom entry: the system's own where the system has one
+// (colordialog_windows.cpp), Qt's elsewhere (colordialog_qt.cpp).
 
 #include "kit/definition.h"
 
@@ -13,9 +14,10 @@ class QWidget;
 
 namespace colorpicker {
 
-// Runs Qt's colour dialog modally over the application and returns the confirmed colour, or
-// nothing when it is cancelled or cannot be shown. The initial colour is preselected when given.
-// Its 16 custom colours start white in every run and live only as long as the process.
+// Runs the colour dialog modally over the application, in its basic form, and returns the
+// confirmed colour, or nothing when it is cancelled or cannot be shown. The initial colour is
+// preselected when given. Its 16 custom colours start white in every run and live only as long
+// as the process.
 std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::ColorValue> initial);
 
 } // namespace colorpicker

@@ -22,8 +22,7 @@ namespace {
 // the dialog is first used and writes them back whenever a dialog goes away. This program keeps
 // nothing between runs, so before the first dialog the user-scope settings of the native format
 // are pointed at a place that can be neither read nor created (a path below /dev/null), and all
-// 16 custom colours start white. A Qt built without settings (the one for Windows, whose native
-// settings are the registry) keeps them for the run only anyway.
+// 16 custom colours start white.
 void startSessionColors()
 {
     static bool started = false;

@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The Windows colour dialog (comdlg32), which Windows draws in the user's own language.
+
+#include "colordialog.h"
+
+#include <QWidget>
+
+#include <array>
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+namespace colorpicker {
+
+namespace {
+
+// Placed above every other window of the program when it opens: the palette, which stays on
+// screen while the dialog is open, must not cover it.
+UINT_PTR CALLBACK raiseOnInit(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return 0; // the dialog's own processing follows
+}
+
+} // namespace
+
+std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::ColorValue> initial)
+{
+    // The dialog's custom colours, kept for the run: all white at the start.
+    static std::array<COLORREF, 16> customColors = [] {
+        std::array<COLORREF, 16> white;
+        white.fill(RGB(255, 255, 255));
+        return white;
+    }();
+
+    // The system's dialog disables its owner only; Qt blocks input to all of the program's
+    // windows (the palette too) while a modal window of its own is shown. A window that is
+    // never put on screen stands in for the dialog, as Qt does for its own native dialogs.
+    QWidget modalStandIn(nullptr, Qt::Dialog);
+    modalStandIn.setAttribute(Qt::WA_DontShowOnScreen);
+    modalStandIn.setWindowModality(Qt::ApplicationModal);
+    modalStandIn.show();
+
+    CHOOSECOLORW request{};
+    request.lStructSize = sizeof(request);
+    request.hwndOwner = parent ? reinterpret_cast<HWND>(parent->window()->winId()) : nullptr;
+    request.lpCustColors = customColors.data();
+    request.Flags = CC_ANYCOLOR | CC_ENABLEHOOK;
+    request.lpfnHook = raiseOnInit;
+    // A colour value and a COLORREF share their layout: red in the lowest byte.
+    if (initial) {
+        request.rgbResult = COLORREF(*initial & 0x00FFFFFF);
+        request.Flags |= CC_RGBINIT;
+    }
+    const bool confirmed = ChooseColorW(&request);
+    modalStandIn.hide();
+    if (!confirmed)
+        return std::nullopt;
+    return kit::ColorValue(request.rgbResult & 0x00FFFFFF);
+}
+
+} // namespace colorpicker
