@@ -4,6 +4,8 @@
 # bigtext_read_changelog(FILE) reads a Debian changelog and sets, in the caller's scope:
 #   BIGTEXT_VERSION           the version of the newest entry (numbers and dots only)
 #   BIGTEXT_RELEASE_DATE      the date of the newest entry, as YYYY-MM-DD
+#   BIGTEXT_RELEASE_EPOCH     the time of the newest entry, in seconds since 1970 (UTC): the time
+#                             stamp of every file in a package, as dpkg takes it for SOURCE_DATE_EPOCH
 #   BIGTEXT_METAINFO_RELEASES one AppStream <release> element per entry, newest first, with the
 #                             entry's items as its description
 # A changelog that does not parse stops the configuration: the version must come from it.
@@ -16,6 +18,32 @@ function(bigtext_changelog_item_xml var item)
         string(REPLACE ">" "&gt;" item "${item}")
         set(${var} "${${var}}          <li>${item}</li>\n" PARENT_SCOPE)
     endif()
+endfunction()
+
+# Sets VAR to the seconds since 1970-01-01 00:00 UTC of a date and time with its offset from UTC
+# (SIGN, HH, MM), counting days by the proleptic Gregorian calendar.
+function(bigtext_epoch var year month day hour minute second sign offset_hours offset_minutes)
+    foreach(n month day hour minute second offset_hours offset_minutes)
+        string(REGEX REPLACE "^0([0-9])$" "\\1" ${n} "${${n}}")
+    endforeach()
+    # Days since 1970 of a year that starts in March, so that the leap day comes last.
+    set(y ${year})
+    if(month LESS_EQUAL 2)
+        math(EXPR y "${year} - 1")
+    endif()
+    math(EXPR era "${y} / 400")
+    math(EXPR year_of_era "${y} - ${era} * 400")
+    math(EXPR day_of_year "(153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1")
+    math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+    math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+    math(EXPR seconds "${days} * 86400 + ${hour} * 3600 + ${minute} * 60 + ${second}")
+    math(EXPR offset "${offset_hours} * 3600 + ${offset_minutes} * 60")
+    if(sign STREQUAL "+")
+        math(EXPR seconds "${seconds} - ${offset}")
+    else()
+        math(EXPR seconds "${seconds} + ${offset}")
+    endif()
+    set(${var} "${seconds}" PARENT_SCOPE)
 endfunction()
 
 function(bigtext_read_changelog file)
@@ -41,7 +69,7 @@ function(bigtext_read_changelog file)
             set(item "${CMAKE_MATCH_1}")
         elseif(version AND item AND line MATCHES "^    +(.*)$")
             string(APPEND item " ${CMAKE_MATCH_1}")
-        elseif(version AND line MATCHES "^ -- .+>  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        elseif(version AND line MATCHES "^ -- .+>  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([+-])([0-9][0-9])([0-9][0-9])")
             set(day "${CMAKE_MATCH_1}")
             set(year "${CMAKE_MATCH_3}")
             list(FIND months "${CMAKE_MATCH_2}" month)
@@ -49,6 +77,10 @@ function(bigtext_read_changelog file)
                 message(FATAL_ERROR "${file}: unknown month in: ${line}")
             endif()
             math(EXPR month "${month} + 1")
+            if(NOT newest_version)
+                bigtext_epoch(newest_epoch ${year} ${month} ${day} "${CMAKE_MATCH_4}" "${CMAKE_MATCH_5}"
+                              "${CMAKE_MATCH_6}" "${CMAKE_MATCH_7}" "${CMAKE_MATCH_8}" "${CMAKE_MATCH_9}")
+            endif()
             if(month LESS 10)
                 set(month "0${month}")
             endif()
@@ -76,5 +108,6 @@ function(bigtext_read_changelog file)
     string(REGEX REPLACE "\n$" "" releases "${releases}")
     set(BIGTEXT_VERSION "${newest_version}" PARENT_SCOPE)
     set(BIGTEXT_RELEASE_DATE "${newest_date}" PARENT_SCOPE)
+    set(BIGTEXT_RELEASE_EPOCH "${newest_epoch}" PARENT_SCOPE)
     set(BIGTEXT_METAINFO_RELEASES "${releases}" PARENT_SCOPE)
 endfunction()

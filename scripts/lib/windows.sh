@@ -9,15 +9,15 @@
 #   bigtext_windows_ensure_packages   installs the cross compilers, Wine, NSIS and the host Qt
 #   bigtext_windows_qt                builds Qt for Windows unless the cache has it; sets
 #                                     BIGTEXT_WINDOWS_QT to its prefix
-#   bigtext_windows_build             configures and builds the windows preset (build/windows/build)
-#   bigtext_windows_stage DIR         gathers the files the program needs into DIR
+#   bigtext_windows_build [TARGET...] configures and builds the windows preset (build/windows/build)
 
 BIGTEXT_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     # the host's Qt: its moc, rcc and uic build Qt for Windows and bigtext
     qt6-base-dev qt6-base-dev-tools cmake ninja-build perl python3 dpkg-dev xz-utils
-    # running the Windows build, packaging it, and the font the Windows tests are given
-    wine64 wine nsis zip unzip fonts-dejavu-core fonts-wine
+    # running the Windows build, packaging it with Qt's translations, and the font the Windows
+    # tests are given
+    wine64 wine nsis zip unzip qt6-translations-l10n fonts-dejavu-core fonts-wine
 )
 
 # What makes a Qt build: the source package's version, the patches, the options and the toolchain.
@@ -131,56 +131,13 @@ bigtext_windows_qt() {
     echo "Qt for Windows: built in $((SECONDS - started)) s"
 }
 
-# The version, from the one place it is kept.
-bigtext_windows_version() {
-    dpkg-parsechangelog -l "$BIGTEXT_ROOT/debian/changelog" -S Version
-}
-
-# Configures and builds the windows preset (the program and the tests that need no display).
+# Configures and builds the windows preset: the program and the tests that need no display, or
+# the targets given (windows_packages writes the zip and the installer).
 bigtext_windows_build() {
     export BIGTEXT_WINDOWS_QT
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
     (cd "$BIGTEXT_ROOT" &&
         cmake --preset windows >/dev/null &&
-        cmake --build --preset windows --parallel "${BIGTEXT_JOBS:-2}")
-}
-
-# The Windows DLLs that every Windows has: a program may import these without shipping them.
-BIGTEXT_WINDOWS_SYSTEM_DLLS=(
-    advapi32 authz bcrypt comctl32 comdlg32 crypt32 d2d1 d3d11 d3d12 d3d9 dcomp dwmapi dwrite dxgi
-    gdi32 imm32 kernel32 mpr msvcrt netapi32 ntdll ole32 oleaut32 setupapi shcore shell32 shlwapi
-    user32 userenv uxtheme version winmm winspool ws2_32 wtsapi32
-)
-
-# bigtext_windows_stage DIR: the files the program needs, stripped, in DIR: the program, the Qt
-# libraries it imports, the platform plugin and the native style, and whatever of the compiler's
-# runtime they import. Fails when one of them imports a library that is neither among these nor
-# part of Windows.
-bigtext_windows_stage() {
-    local stage=$1 build=$BIGTEXT_ROOT/build/windows/build qt=$BIGTEXT_WINDOWS_QT
-    rm -rf "$stage"
-    mkdir -p "$stage/platforms" "$stage/styles"
-    cp "$build/src/app/bigtext.exe" "$stage/"
-    cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
-    cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
-    local queue=("$stage/bigtext.exe" "$stage/platforms/qwindows.dll" "$stage/styles/qwindowsvistastyle.dll")
-    local file dll lower found
-    while [ ${#queue[@]} -gt 0 ]; do
-        file=${queue[0]}
-        queue=("${queue[@]:1}")
-        for dll in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
-            lower=$(echo "${dll%.*}" | tr 'A-Z' 'a-z')
-            [[ " ${BIGTEXT_WINDOWS_SYSTEM_DLLS[*]} " == *" $lower "* || $lower == api-ms-win-* ]] && continue
-            [ -e "$stage/$dll" ] && continue
-            # Qt's own libraries, else the compiler's runtime where the compiler keeps it.
-            found=$qt/bin/$dll
-            [ -f "$found" ] || found=$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")
-            if [ ! -f "$found" ]; then
-                echo "error: $(basename "$file") imports $dll, which is neither shipped nor part of Windows" >&2
-                return 1
-            fi
-            cp "$found" "$stage/"
-            queue+=("$stage/$dll")
-        done
-    done
-    find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+        cmake --build --preset windows --parallel "${BIGTEXT_JOBS:-2}" "${targets[@]}")
 }

@@ -3,7 +3,7 @@
 
 #include "startup.h"
 
-#include "displaycheck.h"
+#include "displayplatform.h"
 #include "fontpreload.h"
 #include "runtimeerror.h"
 #include "sessionenvironment.h"

@@ -3,6 +3,7 @@
 
 #include "startupmessages.h"
 
+#include "displayplatform.h"
 #include "sessionenvironment.h"
 
 #include <QtGlobal>
@@ -34,8 +35,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
         // Before the toolkit is connected, a fatal message can only come from its platform start:
         // the display is missing, refuses the connection, or the platform is not there at all.
         if (!s_displayConnected)
-            StartupMessages::fail(displayFailureLine(requestedPlatform(qEnvironmentVariable("QT_QPA_PLATFORM")),
-                                                     qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")));
+            StartupMessages::fail(platformStartFailure());
         StartupMessages::fail(text.simplified());
     }
     s_held->push_back({type, text, context.category, context.file, context.function, context.line});
@@ -43,31 +43,9 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 } // namespace
 
-QString requestedPlatform(const QString &qpaPlatform)
-{
-    const QString first = qpaPlatform.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0);
-    return first.isEmpty() ? QStringLiteral("xcb") : first;
-}
-
-QString displayFailureLine(const QString &platformName, const QByteArray &x11Display, const QByteArray &waylandDisplay)
-{
-    if (platformName.startsWith(QLatin1String("wayland"))) {
-        const QString name = waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : QString::fromLocal8Bit(waylandDisplay);
-        return QStringLiteral("cannot connect to the Wayland display \"%1\"; bigtext needs a graphical display").arg(name);
-    }
-    if (platformName == QLatin1String("xcb")) {
-        if (x11Display.isEmpty())
-            return QStringLiteral("no X display given (DISPLAY is not set); bigtext needs a graphical display");
-        return QStringLiteral("cannot connect to the X display \"%1\"; bigtext needs a graphical display")
-            .arg(QString::fromLocal8Bit(x11Display));
-    }
-    return QStringLiteral("cannot start the display platform \"%1\"; bigtext needs a graphical display").arg(platformName);
-}
-
 void StartupMessages::fail(const QString &line)
 {
-    std::fprintf(stderr, "bigtext: %s\n", line.toLocal8Bit().constData());
-    std::fflush(nullptr);
+    showStartupFailure(line);
     discardStartupRuntimeDir();
     // The fatal status (-1, which a POSIX shell sees as 255), without the abort that Qt would
     // follow a fatal message with, and without the toolkit's teardown, which may wait on the

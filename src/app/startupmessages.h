@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 namespace app {
@@ -26,16 +25,9 @@ public:
     // The window is up: prints what was held back and hands every later message to Qt again.
     void release();
 
-    // Ends the start-up here: "bigtext: " and the line on stderr, what was held back dropped, the
-    // fatal status.
+    // Ends the start-up here: the line shown to the user (on stderr, and in a message box where the
+    // system has no terminal for it), what was held back dropped, the fatal status.
     [[noreturn]] static void fail(const QString &line);
 };
-
-// The platform the toolkit is asked for: the first of QT_QPA_PLATFORM's choices, else X11.
-QString requestedPlatform(const QString &qpaPlatform);
-
-// Why the toolkit could not start on the platform named by platformName, from the display
-// variables that point it at its display.
-QString displayFailureLine(const QString &platformName, const QByteArray &x11Display, const QByteArray &waylandDisplay);
 
 } // namespace app
