@@ -18,6 +18,8 @@ BIGTEXT_WINDOWS_PACKAGES=(
     # running the Windows build, packaging it with Qt's translations, and the font the Windows
     # tests are given
     wine64 wine nsis zip unzip qt6-translations-l10n fonts-dejavu-core fonts-wine
+    # the Chinese locale that the tests under Wine make for themselves (localedef)
+    locales
 )
 
 # What makes a Qt build: the source package's version, the patches, the options and the toolchain.

@@ -29,22 +29,6 @@ QPoint pickerSwatch()
     return {picker.left() + 20, picker.top() + 12};
 }
 
-// The palette opens with its top-left at the picker's bottom-left.
-QPoint paletteTopLeft()
-{
-    return {mainWindow().picker.left(), mainWindow().picker.bottom() + 1};
-}
-// A cell of 18 pixels at row r, column c lies 6 pixels (frame and margin) in. Index 12 is 红色,
-// index 9 蓝色.
-QPoint cellCentre(int index)
-{
-    return paletteTopLeft() + QPoint(6 + (index % 7) * 18 + 9, 6 + (index / 7) * 18 + 9);
-}
-// The custom entry "其它颜色..." spans the grid's width below it, past the separator.
-QPoint customEntry()
-{
-    return paletteTopLeft() + QPoint(6 + 7 * 18 / 2, 6 + 5 * 18 + 8 + 8);
-}
 constexpr int RedCell = 12;
 constexpr int BlueCell = 9;
 constexpr QRgb Red = qRgb(255, 0, 0);
@@ -158,8 +142,8 @@ void TypicalRunE2E::cleanup()
 bool TypicalRunE2E::paletteOpen() const
 {
     const QRect window = m_program->geometry();
-    const QImage red = m_x->grab(QRect(window.topLeft() + cellCentre(RedCell) - QPoint(3, 3), QSize(6, 6)));
-    const QImage blue = m_x->grab(QRect(window.topLeft() + cellCentre(BlueCell) - QPoint(3, 3), QSize(6, 6)));
+    const QImage red = m_x->grab(QRect(window.topLeft() + paletteCell(RedCell) - QPoint(3, 3), QSize(6, 6)));
+    const QImage blue = m_x->grab(QRect(window.topLeft() + paletteCell(BlueCell) - QPoint(3, 3), QSize(6, 6)));
     return countPixels(red, red.rect(), [](QRgb c) { return c == Red; }) == 36
         && countPixels(blue, blue.rect(), [](QRgb c) { return c == qRgb(0, 0, 255); }) == 36;
 }
@@ -211,7 +195,7 @@ void TypicalRunE2E::typicalRun()
     openPalette();
     if (QTest::currentTestFailed())
         return;
-    m_input->click(toRoot(cellCentre(RedCell)));
+    m_input->click(toRoot(paletteCell(RedCell)));
     QTRY_VERIFY_WITH_TIMEOUT(!paletteOpen(), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(screen().pixel(pickerSwatch()), Red, 3000);
 
@@ -300,9 +284,11 @@ void TypicalRunE2E::keysTypedAheadReachTheColourDialog_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QRgb>("swatch");
-    // The dialog opens on white where the picker was black; Enter confirms that.
+    // Where the picker was black, Qt's dialog opens on white, and Enter confirms that. Windows'
+    // dialog opens on black, which Enter confirms alike: there the key shows by the dialog's end.
+    const bool windowsDialog = Program::builtProgram().endsWith(QLatin1String(".exe"));
     QTest::newRow("Esc cancels") << "Escape" << qRgb(0, 0, 0);
-    QTest::newRow("Enter confirms") << "Return" << qRgb(255, 255, 255);
+    QTest::newRow("Enter confirms") << "Return" << (windowsDialog ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
 }
 
 // Enter on 其它颜色... opens the colour dialog, and the next key follows at once, before the window
@@ -314,7 +300,7 @@ void TypicalRunE2E::keysTypedAheadReachTheColourDialog()
     openPalette();
     if (QTest::currentTestFailed())
         return;
-    m_input->movePointer(toRoot(customEntry()));
+    m_input->movePointer(toRoot(paletteCustomEntry()));
     QVERIFY2(m_program->settle(), "the pointer's arrival was not handled");
     m_input->tapKey("Return");
     m_input->tapKey(key.toLatin1().constData());

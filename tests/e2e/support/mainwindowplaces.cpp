@@ -80,4 +80,24 @@ QImage expectedGripPicture(QRgb face)
     return expectedGrip(png, face);
 }
 
+// The palette opens with its top-left at the picker's bottom-left. A cell of 18 pixels at row r,
+// column c lies 6 pixels (frame and margin) in; the custom entry spans the grid's width below
+// it, past the separator.
+namespace {
+QPoint paletteTopLeft()
+{
+    return {mainWindow().picker.left(), mainWindow().picker.bottom() + 1};
+}
+} // namespace
+
+QPoint paletteCell(int index)
+{
+    return paletteTopLeft() + QPoint(6 + (index % 7) * 18 + 9, 6 + (index / 7) * 18 + 9);
+}
+
+QPoint paletteCustomEntry()
+{
+    return paletteTopLeft() + QPoint(6 + 7 * 18 / 2, 6 + 5 * 18 + 8 + 8);
+}
+
 } // namespace e2e

@@ -32,6 +32,12 @@ struct MainWindowPlaces {
 // The places of the program's main window.
 const MainWindowPlaces &mainWindow();
 
+// The colour picker's palette, window-local, as it opens below the picker: the centre of the
+// cell of a colour (index 0 to 31, row by row, seven to a row; 9 is 蓝色, 12 红色) and of the
+// custom entry "其它颜色...".
+QPoint paletteCell(int index);
+QPoint paletteCustomEntry();
+
 // A control of the main window by its name (UTF-8), window-local; fails the test program when
 // the definition has no such control.
 QRect controlRect(const char *name);

@@ -1,0 +1,234 @@
+// SPDX-FileCopyrightText: 2026 The bigtext developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The colour dialog of the Windows build, which is Windows' own, run under Wine on a real X server
+// with a window manager: its title in the user's language, Esc, a basic colour that shows in the
+// picker and in the text, custom colours that last for the run and no longer, and nothing of the
+// program's lying over it. Wine's dialog takes its colours from the mouse (its grids have no
+// keyboard), its fields and buttons from the keyboard.
+
+#include "drag.h"
+#include "mainwindowplaces.h"
+#include "pixels.h"
+#include "program.h"
+#include "xconnection.h"
+#include "xinput.h"
+
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace e2e;
+
+namespace {
+
+// Inside the picker's swatch, clear of its focus rectangle.
+QPoint pickerSwatch()
+{
+    const QRect picker = mainWindow().picker;
+    return {picker.left() + 20, picker.top() + 12};
+}
+
+// A basic colour of the dialog (row 2, column 6 of its grid), found on screen by its colour.
+constexpr QRgb BasicColour = qRgb(0, 128, 192);
+// A custom colour that nothing else in the dialog shows.
+constexpr QRgb CustomColour = qRgb(18, 52, 86);
+
+// The area of the image in that colour, as a rectangle around all its pixels.
+QRect areaOf(const QImage &image, QRgb colour)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+} // namespace
+
+class ColourDialogWineE2E : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void titleIsInTheUsersLanguage_data();
+    void titleIsInTheUsersLanguage();
+    void escapeKeepsThePickersColour();
+    void basicColourShowsInPickerAndText();
+    void customColoursLastForTheRun();
+
+private:
+    void start(const QString &lang = QStringLiteral("C.UTF-8"));
+    // Opens the dialog through the palette's custom entry and returns its window once it has
+    // the focus.
+    std::optional<TopLevel> openDialog();
+    bool dialogGone() const;
+    QRgb swatch() const { return m_program->screen().pixel(pickerSwatch()); }
+
+    std::unique_ptr<XConnection> m_x;
+    std::unique_ptr<XInput> m_input;
+    std::unique_ptr<Program> m_program;
+};
+
+void ColourDialogWineE2E::initTestCase()
+{
+    if (!Program::builtProgram().endsWith(QLatin1String(".exe")))
+        QSKIP("drives the Windows build: BIGTEXT_E2E_PROGRAM names no .exe");
+    m_x = std::make_unique<XConnection>();
+    m_input = std::make_unique<XInput>(*m_x);
+    const QString problem = endToEndProblem(*m_x, m_input.get());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void ColourDialogWineE2E::cleanup()
+{
+    if (QTest::currentTestFailed())
+        releaseEverything(*m_input);
+    m_program.reset();
+}
+
+// Wine takes the Windows locale from the C library's: the tests' own locales are in LOCPATH.
+void ColourDialogWineE2E::start(const QString &lang)
+{
+    m_program = std::make_unique<Program>(*m_x);
+    m_program->process().setEnvironment(QStringLiteral("LANG"), lang);
+    m_program->process().unsetEnvironment(QStringLiteral("LC_ALL"));
+    m_program->process().unsetEnvironment(QStringLiteral("LANGUAGE"));
+    const QString fault = m_program->start();
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+std::optional<TopLevel> ColourDialogWineE2E::openDialog()
+{
+    const QPoint picker = m_program->toRoot(mainWindow().picker.center());
+    m_input->click(picker);
+    // The palette is up once its red cell shows (index 12, 红色).
+    if (!waitUntil([&] { return m_program->screen().pixel(paletteCell(12)) == qRgb(255, 0, 0); }, 5000))
+        return std::nullopt;
+    m_input->waitUntilPressIsSingle();
+    m_input->click(m_program->toRoot(paletteCustomEntry()));
+    const qint64 pid = m_program->process().programPid();
+    std::optional<TopLevel> dialog = TopLevel::waitFor(*m_x, pid, 10000, [](const TopLevel &w) { return !w.netWmName().isEmpty(); });
+    if (dialog && !waitUntil([&] { return dialog->hasInputFocus(); }, 5000))
+        return std::nullopt;
+    return dialog;
+}
+
+bool ColourDialogWineE2E::dialogGone() const
+{
+    const qint64 pid = m_program->process().programPid();
+    return waitUntil([&] { return TopLevel::ofProcess(*m_x, pid).size() == 1 && m_program->window().hasInputFocus(); }, 5000);
+}
+
+void ColourDialogWineE2E::titleIsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English") << "C.UTF-8" << "Color";
+    QTest::newRow("Chinese") << "zh_CN.UTF-8" << "颜色";
+}
+
+void ColourDialogWineE2E::titleIsInTheUsersLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, title);
+    start(lang);
+    if (QTest::currentTestFailed())
+        return;
+    const std::optional<TopLevel> dialog = openDialog();
+    QVERIFY2(dialog, "no colour dialog came up with the focus");
+    QCOMPARE(dialog->netWmName(), title);
+    // The dialog lies above the palette and the main window: all of it shows what it draws
+    // itself, and its OK button is there to be clicked.
+    const QRect area = dialog->geometry();
+    const QImage shown = m_x->grab(area);
+    QVERIFY2(areaOf(shown, BasicColour).isValid(), "the dialog's basic colours are covered");
+    m_input->tapKey("Escape");
+    QVERIFY2(dialogGone(), "Esc did not end the dialog");
+}
+
+void ColourDialogWineE2E::escapeKeepsThePickersColour()
+{
+    start();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(swatch(), qRgb(0, 0, 0));
+    const std::optional<TopLevel> dialog = openDialog();
+    QVERIFY2(dialog, "no colour dialog came up with the focus");
+    // A colour chosen in the dialog, then Esc: nothing of it reaches the picker.
+    const QImage shown = m_x->grab(dialog->geometry());
+    const QRect basic = areaOf(shown, BasicColour);
+    QVERIFY(basic.isValid());
+    m_input->click(dialog->geometry().topLeft() + basic.center());
+    QVERIFY2(m_program->settle(), "the click was not handled");
+    m_input->tapKey("Escape");
+    QVERIFY2(dialogGone(), "Esc did not end the dialog");
+    QVERIFY2(m_program->settle(), "the end of the dialog was not handled");
+    QCOMPARE(swatch(), qRgb(0, 0, 0));
+}
+
+void ColourDialogWineE2E::basicColourShowsInPickerAndText()
+{
+    start();
+    if (QTest::currentTestFailed())
+        return;
+    const std::optional<TopLevel> dialog = openDialog();
+    QVERIFY2(dialog, "no colour dialog came up with the focus");
+    const QRect basic = areaOf(m_x->grab(dialog->geometry()), BasicColour);
+    QVERIFY(basic.isValid());
+    m_input->click(dialog->geometry().topLeft() + basic.center());
+    QVERIFY2(m_program->settle(), "the click was not handled");
+    m_input->tapKey("Return");
+    QVERIFY2(dialogGone(), "Enter did not end the dialog");
+    QTRY_COMPARE_WITH_TIMEOUT(swatch(), BasicColour, 3000);
+
+    // 确认: the text is drawn in that colour.
+    m_input->click(m_program->toRoot(mainWindow().button.center()));
+    const QRect band(0, 40, mainWindow().size.width(), mainWindow().size.height() - 50);
+    QTRY_VERIFY_WITH_TIMEOUT(countPixels(m_program->screen(), band, [](QRgb c) { return c == BasicColour; }) > 200, 5000);
+}
+
+void ColourDialogWineE2E::customColoursLastForTheRun()
+{
+    start();
+    if (QTest::currentTestFailed())
+        return;
+    std::optional<TopLevel> dialog = openDialog();
+    QVERIFY2(dialog, "no colour dialog came up with the focus");
+    QVERIFY2(!areaOf(m_x->grab(dialog->geometry()), CustomColour).isValid(), "the custom colours do not start white");
+    // The expanded form, red, green and blue typed into its fields, and "Add to Custom Colors".
+    m_input->tapKey("d", Qt::AltModifier);
+    m_input->tapKey("r", Qt::AltModifier);
+    for (const char *key : {"1", "8", "Tab", "5", "2", "Tab", "8", "6"})
+        m_input->tapKey(key);
+    m_input->tapKey("a", Qt::AltModifier);
+    m_input->tapKey("Return");
+    QVERIFY2(dialogGone(), "Enter did not end the dialog");
+    QTRY_COMPARE_WITH_TIMEOUT(swatch(), CustomColour, 3000);
+
+    // The next dialog of the run shows it among its custom colours.
+    dialog = openDialog();
+    QVERIFY2(dialog, "the second colour dialog did not come up with the focus");
+    QVERIFY2(areaOf(m_x->grab(dialog->geometry()), CustomColour).isValid(), "the custom colour is gone");
+    m_input->tapKey("Escape");
+    QVERIFY2(dialogGone(), "Esc did not end the dialog");
+
+    // A new run starts white again.
+    m_input->tapKey("Escape");
+    QVERIFY2(m_program->process().waitForExit(10000), "Esc did not end the program");
+    start();
+    if (QTest::currentTestFailed())
+        return;
+    dialog = openDialog();
+    QVERIFY2(dialog, "no colour dialog came up with the focus");
+    QVERIFY2(!areaOf(m_x->grab(dialog->geometry()), CustomColour).isValid(), "a custom colour outlived its run");
+    m_input->tapKey("Escape");
+    QVERIFY2(dialogGone(), "Esc did not end the dialog");
+}
+
+QTEST_GUILESS_MAIN(ColourDialogWineE2E)
+#include "tst_colordialog_wine_e2e.moc"
