@@ -56,27 +56,59 @@ if(NOT qt_translations)
     message(FATAL_ERROR "No qtbase_*.qm in ${BIGTEXT_QT_TRANSLATIONS_DIR}: install qt6-translations-l10n")
 endif()
 
-# CMake reads the imports of PE files with the cross toolchain's objdump.
+# CMake reads the imports of PE files with the cross toolchain's objdump. It looks the DLLs up by
+# their names in lower case (as Windows, which ignores case, may), so it is given a folder where
+# each DLL of the folders above has a link of that name; what it finds there is installed under
+# the DLL's own name.
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM "windows+pe")
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL "objdump")
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${CMAKE_OBJDUMP}")
+set(dll_links "${CMAKE_BINARY_DIR}/dlls-by-lower-case-name")
+file(REMOVE_RECURSE "${dll_links}")
+file(MAKE_DIRECTORY "${dll_links}")
+foreach(dir IN LISTS BIGTEXT_WINDOWS_DLL_DIRS)
+    file(GLOB dlls "${dir}/*.dll")
+    foreach(dll IN LISTS dlls)
+        get_filename_component(name "${dll}" NAME)
+        string(TOLOWER "${name}" name)
+        if(NOT EXISTS "${dll_links}/${name}")
+            file(CREATE_LINK "${dll}" "${dll_links}/${name}" SYMBOLIC)
+        endif()
+    endforeach()
+endforeach()
 
 # The portable folder: the program, the Windows platform plugin and the native style beside it,
 # and every DLL these import that Windows does not have.
-install(TARGETS bigtext RUNTIME_DEPENDENCY_SET bigtext_windows_dlls RUNTIME DESTINATION .)
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin
-        RUNTIME_DEPENDENCY_SET bigtext_windows_dlls LIBRARY DESTINATION platforms)
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin
-        RUNTIME_DEPENDENCY_SET bigtext_windows_dlls LIBRARY DESTINATION styles)
-install(RUNTIME_DEPENDENCY_SET bigtext_windows_dlls DESTINATION .
-        DIRECTORIES ${BIGTEXT_WINDOWS_DLL_DIRS} "${BIGTEXT_WINE_WINDOWS_DLLS}"
-        POST_EXCLUDE_REGEXES "^${BIGTEXT_WINE_WINDOWS_DLLS}/")
+install(TARGETS bigtext RUNTIME DESTINATION .)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)
+install(CODE "
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM \"${CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM}\")
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL \"${CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL}\")
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND}\")
+    file(GET_RUNTIME_DEPENDENCIES
+        EXECUTABLES \"$<TARGET_FILE:bigtext>\"
+        MODULES \"$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>\" \"$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>\"
+        DIRECTORIES \"${dll_links}\" \"${BIGTEXT_WINE_WINDOWS_DLLS}\"
+        PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
+        POST_EXCLUDE_REGEXES \"^${BIGTEXT_WINE_WINDOWS_DLLS}/\"
+        RESOLVED_DEPENDENCIES_VAR resolved
+        UNRESOLVED_DEPENDENCIES_VAR unresolved)
+    if(unresolved)
+        message(FATAL_ERROR \"Imported by bigtext or Qt, but neither shipped nor part of Windows: \${unresolved}\")
+    endif()
+    foreach(dll IN LISTS resolved)
+        file(REAL_PATH \"\${dll}\" dll)
+        file(INSTALL \"\${dll}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+    endforeach()
+")
 install(FILES ${qt_translations} DESTINATION translations)
-# Without symbols, as a release is shipped.
+# Without symbols, as a release is shipped. strip writes a new PE time stamp: the changelog's.
 install(CODE "
     file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
     foreach(binary IN LISTS binaries)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND \"${CMAKE_COMMAND}\" -E env SOURCE_DATE_EPOCH=${BIGTEXT_RELEASE_EPOCH}
+                                \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
 ")
 

@@ -10,6 +10,8 @@
 #   bigtext_windows_qt                builds Qt for Windows unless the cache has it; sets
 #                                     BIGTEXT_WINDOWS_QT to its prefix
 #   bigtext_windows_build [TARGET...] configures and builds the windows preset (build/windows/build)
+#   bigtext_windows_check_reproducible
+#                                     builds the packages again elsewhere and compares the bytes
 
 BIGTEXT_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
@@ -142,4 +144,29 @@ bigtext_windows_build() {
     (cd "$BIGTEXT_ROOT" &&
         cmake --preset windows >/dev/null &&
         cmake --build --preset windows --parallel "${BIGTEXT_JOBS:-2}" "${targets[@]}")
+}
+
+# Builds the Windows packages a second time, from a copy of the source tree in another folder,
+# and compares them with the ones in build/windows byte for byte: a user who builds the same
+# sources gets the very download that was published.
+bigtext_windows_check_reproducible() {
+    local copy status=0 f
+    copy=$(mktemp -d "${TMPDIR:-/tmp}/bigtext-second-build.XXXXXX")
+    # The tracked files as they are in the working tree.
+    (cd "$BIGTEXT_ROOT" && git ls-files -z | tar --null -T - -cf -) | tar -xf - -C "$copy"
+    export BIGTEXT_WINDOWS_QT
+    (cd "$copy" && cmake --preset windows >/dev/null &&
+        cmake --build --preset windows --parallel "${BIGTEXT_JOBS:-2}" --target windows_packages >/dev/null) || status=1
+    if [ $status -eq 0 ]; then
+        for f in "$BIGTEXT_ROOT"/build/windows/bigtext-*-windows-x64.zip "$BIGTEXT_ROOT"/build/windows/bigtext-*-windows-x64-setup.exe; do
+            if cmp "$f" "$copy/build/windows/$(basename "$f")"; then
+                echo "Reproducible: $(basename "$f") ($(sha256sum "$f" | cut -c1-16)...)"
+            else
+                echo "error: $(basename "$f") differs when built again in $copy" >&2
+                status=1
+            fi
+        done
+    fi
+    [ $status -eq 0 ] && rm -rf "$copy"
+    return $status
 }
