@@ -4,7 +4,7 @@
 #include "startup.h"
 
 #include "displaycheck.h"
-#include "runtimeerror.h"
+#include "errorreport.h"
 #include "sessionenvironment.h"
 #include "startupmessages.h"
 

@@ -3,6 +3,9 @@
 
 #pragma once
 
+// The fatal error report: the error box, then the end of the process. The kit's faults reach it
+// through kit::runtimeError, whose reporter start-up sets to reportRuntimeError.
+
 #include <QString>
 
 #include <cstdint>

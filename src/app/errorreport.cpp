@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The bigtext developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "runtimeerror.h"
+#include "errorreport.h"
 
 #include "kit/events.h"
 
