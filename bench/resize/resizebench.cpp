@@ -5,7 +5,7 @@
 // window that only fills itself, both measured here and now.
 //
 // One step is what a live resize does per size the window takes: the top-level widget is given
-// the new size, which raises the size-changed event so that the program's handler lays out the
+// the new size, which fires the size-changed event so that the program's handler lays out the
 // surfaces, the label and the grip, and then the whole window is repainted at once into its
 // backing store and flushed (QWidget::repaint, the path an expose of the whole window takes).
 // The size alternates between two heights one pixel apart (h and h + 1, each at 16:9), so the

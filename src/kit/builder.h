@@ -29,7 +29,7 @@ struct LoadResult {
 
 // Builds a window from its definition: the window first, then its controls in creation order,
 // each in its parent at its stored left and top, siblings stacked, visibility applied; no
-// handler runs meanwhile. Then raises created, moved and size-changed (each only while the
+// handler runs meanwhile. Then fires created, moved and size-changed (each only while the
 // window exists) and shows it, centred on the primary screen if so defined.
 // Factories override or add the widget of a kind (the colour picker has none of its own).
 class Builder {

@@ -106,7 +106,7 @@ struct ColorPickerSettings {
 using KindSettings = std::variant<ShapeBoxSettings, TransLabelSettings, PicBoxSettings, EditBoxSettings,
                                   GroupBoxSettings, LabelSettings, ButtonSettings, ColorPickerSettings>;
 
-// An event of a control and the program's handler that runs when it is raised.
+// An event of a control and the program's handler that runs when it fires.
 struct Binding {
     Event event;
     Handler handler;

@@ -19,7 +19,7 @@ ColorPicker::ColorPicker(const kit::ControlDef &def, kit::Window &window, QWidge
         throw std::runtime_error(def.name + " asks for a transparent entry, which the picker does not offer");
     auto *w = new PickerWidget(settings.color, parent);
     setWidget(w);
-    m_accepted = QObject::connect(w, &PickerWidget::colorAccepted, w, [this] { raise(kit::Event::ColorChanged); });
+    m_accepted = QObject::connect(w, &PickerWidget::colorAccepted, w, [this] { fire(kit::Event::ColorChanged); });
 }
 
 ColorPicker::~ColorPicker() { QObject::disconnect(m_accepted); }
