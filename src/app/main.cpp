@@ -36,5 +36,5 @@ int main(int argc, char **argv)
     qAddPostRoutine(endBeforeWaylandDisconnects);
     return app::run(argc, argv,
                     app::Program{mainwindow::definition(), mainwindow::factories(), mainwindow::WindowId,
-                                 mainwindow::recognises});
+                                 mainwindow::resolveControls});
 }

@@ -16,7 +16,8 @@ namespace kit {
 using ControlFactory = std::function<std::unique_ptr<Control>(const ControlDef &, Window &, QWidget *parent)>;
 using ControlFactories = std::map<Kind, ControlFactory>;
 // Runs once the window and all its controls exist, before any event of theirs: the program
-// resolves what its handlers work on. False makes the load fail.
+// resolves what its handlers work on, once, and keeps it with the window
+// (Window::setProgramData). False makes the load fail.
 using BuiltHook = std::function<bool(Window &)>;
 
 enum class LoadError { None, WindowMissing, CreationFailed };
