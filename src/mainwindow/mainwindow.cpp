@@ -3,7 +3,6 @@
 
 #include "mainwindow.h"
 
-#include "kit/geometry.h"
 #include "kit/runtimeerror.h"
 #include "mainwindow/colorpicker/colorpicker.h"
 
@@ -37,9 +36,9 @@ void layoutDisplayLabel(const Controls &c)
     // Each step reads the window's size afresh.
     c.display.setWidth(c.window.width());
     c.display.setLeft(0);
-    c.display.setHeight(kit::truncate(double(c.window.height()) - 50.0));
+    c.display.setHeight(c.window.height() - 50);
     c.display.setTop(40);
-    c.display.setFontSize(kit::truncate(double(c.window.height()) - 100.0));
+    c.display.setFontSize(c.window.height() - 100);
 }
 
 void layoutWindow(const Controls &c)
@@ -49,8 +48,8 @@ void layoutWindow(const Controls &c)
     c.surface.setWidth(c.window.width());
     c.surface.setHeight(c.window.height());
     layoutDisplayLabel(c);
-    c.grip.setLeft(kit::truncate(double(c.window.width()) - 16.0));
-    c.grip.setTop(kit::truncate(double(c.window.height()) - 16.0));
+    c.grip.setLeft(c.window.width() - 16);
+    c.grip.setTop(c.window.height() - 16);
 }
 
 void confirm(const Controls &c, const TextCopier &copyText)
