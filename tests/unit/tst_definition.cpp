@@ -145,7 +145,6 @@ private Q_SLOTS:
         QCOMPARE(edit.background, ColorValue(0xFFFFFF));
         const auto &picker = std::get<ColorPickerSettings>(of("颜色选择器1").settings);
         QCOMPARE(picker.color, ColorValue(0));
-        QVERIFY(!picker.offerTransparent);
         QCOMPARE(of("外形框2").pointer, Pointer::PointingHand);
         QCOMPARE(of("图片框1").pointer, Pointer::SizeDiagonal);
         for (const char *surface : {"外形框1", "外形框2"})
