@@ -85,6 +85,12 @@ private Q_SLOTS:
         QVERIFY(!c().display.isVisible());
         QCOMPARE(c().grip.widget()->geometry(), QRect(512, 150, 16, 16));
         QVERIFY(c().panel.isVisible());
+        QCOMPARE(c().panel.widget()->geometry(), QRect(16, 24, 504, 120));
+        // The panel's controls, where the user finds them in it.
+        QCOMPARE(c().entry.widget()->geometry(), QRect(16, 24, 464, 32));
+        QCOMPARE(c().caption.widget()->geometry(), QRect(133, 68, 96, 32));
+        QCOMPARE(c().picker.widget()->geometry(), QRect(232, 72, 56, 24));
+        QCOMPARE(c().confirmButton.widget()->geometry(), QRect(301, 67, 144, 32));
         QCOMPARE(QString::fromStdString(c().display.text()), QStringLiteral("透明标签"));
     }
 
