@@ -36,7 +36,7 @@ protected:
         const QPoint at = me->globalPosition().toPoint();
         QPointer<QObject> guard = watched;
         m_control.fire(type == QEvent::MouseButtonDblClick ? Event::DoubleClicked : Event::LeftButtonPressed,
-                        Press{at.x(), at.y()});
+                       Press{at.x(), at.y()});
         // A handler that took the widget away leaves nothing to deliver the press to.
         return !guard;
     }
