@@ -5,7 +5,7 @@
 // window that only fills itself, both measured here and now.
 //
 // One step is what a live resize does per size the window takes: the top-level widget is given
-// the new size, which raises the size-changed event so that the program's handler lays out the
+// the new size, which fires the size-changed event so that the program's handler lays out the
 // surfaces, the label and the grip, and then the whole window is repainted at once into its
 // backing store and flushed (QWidget::repaint, the path an expose of the whole window takes).
 // The size alternates between two heights one pixel apart (h and h + 1, each at 16:9), so the
@@ -176,7 +176,7 @@ int main(int argc, char **argv)
         return 1;
     }
     kit::Window &window = *loaded.window;
-    const mainwindow::Controls controls = *mainwindow::Controls::resolve(window);
+    const mainwindow::Controls &controls = *mainwindow::Controls::of(window);
     QWidget *top = window.widget();
 
     // Each window gets a screen area of its own, so that neither is clipped by the screen's edge
@@ -211,13 +211,13 @@ int main(int argc, char **argv)
     std::printf("baseline: a frameless window filling itself with the face colour, same sizes, same steps\n");
     std::printf("%-11s %6s %6s %7s %11s %11s %7s %7s\n", "case", "width", "height", "chars", "program_ms",
                 "baseline_ms", "ratio", "spread");
-    controls.颜色选择器1.setColor(kit::rgb(200, 30, 30));
+    controls.picker.setColor(kit::rgb(200, 30, 30));
     std::vector<std::string> summary;
     for (const Case &c : cases) {
         if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end())
             continue;
         // The text goes in through the edit box and the confirm command, as the user's would.
-        controls.编辑框1.setText(c.text);
+        controls.entry.setText(c.text);
         mainwindow::confirm(controls);
         const std::vector<QSize> sizes = stepSizes(c.height, sweep);
 
@@ -235,8 +235,8 @@ int main(int argc, char **argv)
         // The handler must have run for the new size, or the figures measure nothing.
         programStep(0);
         programStep(1);
-        if (controls.外形框1.width() != sizes[1].width() || controls.透明标签1.height() != sizes[1].height() - 50
-            || controls.透明标签1.fontSize() != sizes[1].height() - 100) {
+        if (controls.baseSurface.width() != sizes[1].width() || controls.display.height() != sizes[1].height() - 50
+            || controls.display.fontSize() != sizes[1].height() - 100) {
             std::fprintf(stderr, "bench_resize: the size change did not reach the layout\n");
             return 1;
         }

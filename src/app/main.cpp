@@ -17,5 +17,5 @@ int main(int argc, char **argv)
     qAddPostRoutine(app::atToolkitEnd);
     return app::run(argc, argv,
                     app::Program{mainwindow::definition(), mainwindow::factories(), mainwindow::WindowId,
-                                 mainwindow::recognises});
+                                 mainwindow::resolveControls});
 }

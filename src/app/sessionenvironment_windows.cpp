@@ -2,15 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A Windows session has neither a runtime directory nor a session bus for the toolkit to look
-// for: there is nothing to prepare and nothing to remove.
+// for, and the toolkit asks the system for fonts as it goes: there is nothing to prepare, to read
+// ahead or to remove.
 
 #include "sessionenvironment.h"
 
 namespace app {
 
-void prepareSessionEnvironment() {}
+SessionEnvironment::SessionEnvironment() = default;
 
-void removeStartupRuntimeDir() {}
+void SessionEnvironment::toolkitStarted() {}
 
 void discardStartupRuntimeDir() {}
 

@@ -4,8 +4,7 @@
 #include "startup.h"
 
 #include "displayplatform.h"
-#include "fontpreload.h"
-#include "runtimeerror.h"
+#include "errorreport.h"
 #include "sessionenvironment.h"
 #include "startupmessages.h"
 
@@ -28,13 +27,11 @@ int run(int, char **argv, const Program &program)
     // Until the window is up, a fatal message of the toolkit (no display, say) ends the process
     // with one line on stderr and the fatal status.
     StartupMessages startupMessages;
-    // The environment is changed only while no other thread can read it.
-    prepareSessionEnvironment();
-    FontPreload fonts;
+    // The session made ready for the toolkit to start in, and tidied up once it has.
+    SessionEnvironment session;
     QApplication application(argc, args);
     startupMessages.displayConnected();
-    fonts.wait();
-    removeStartupRuntimeDir();
+    session.toolkitStarted();
     if (const QString problem = displayDrawingProblem(); !problem.isEmpty())
         StartupMessages::fail(problem);
     QApplication::setQuitOnLastWindowClosed(false);

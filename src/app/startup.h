@@ -11,7 +11,7 @@ struct Program {
     const kit::Definition &definition;
     kit::ControlFactories factories;
     std::uint32_t startWindowId;
-    // Checks the window once it is built (see kit::BuiltHook).
+    // Resolves what the handlers work on once the window is built (see kit::BuiltHook).
     kit::BuiltHook onBuilt = {};
 };
 

@@ -82,10 +82,11 @@ LoadResult Builder::load(std::uint32_t windowId)
 
     installAccessibility();
 
-    // Nothing of the program runs while the window is being put together.
-    EventGate::raise();
-    auto window = std::make_unique<Window>(*def);
+    std::unique_ptr<Window> window;
     try {
+        // Nothing of the program runs while the window is being put together.
+        const EventGate::Closed closed;
+        window = std::make_unique<Window>(*def);
         QWidget *top = window->widget();
         std::vector<std::pair<int, Control *>> focusable;
         for (const ControlDef &c : def->controls) {
@@ -104,14 +105,14 @@ LoadResult Builder::load(std::uint32_t windowId)
             if (c.kind() != Kind::GroupBox) {
                 w->setCursor(cursorShape(c.pointer, c.kind()));
                 w->setAttribute(Qt::WA_NoMousePropagation);
-                control->raisePressEvents();
+                control->installPressFilter();
             }
             if (c.focusable)
                 focusable.emplace_back(c.focusOrder, control.get());
             window->m_controls.push_back(std::move(control));
         }
         top->setCursor(cursorShape(def->pointer, Kind::Window));
-        // Stacking: the listed children front to back, above the unlisted ones.
+        // Stacking (Qt's raise): the listed children front to back, above the unlisted ones.
         for (const auto &s : def->stacking)
             for (auto it = s.frontToBack.rbegin(); it != s.frontToBack.rend(); ++it)
                 window->find(*it)->widget()->raise();
@@ -140,17 +141,15 @@ LoadResult Builder::load(std::uint32_t windowId)
         if (m_onBuilt && !m_onBuilt(*window))
             throw std::runtime_error("the program does not recognise the window's controls");
     } catch (const std::exception &e) {
-        EventGate::lower();
         result.error = LoadError::CreationFailed;
         result.detail = e.what();
         return result;
     }
-    EventGate::lower();
 
     // The load-time events, before the window is first shown.
     QPointer<QWidget> top = window->widget();
     for (Event e : {Event::Created, Event::Moved, Event::SizeChanged})
-        window->raise(e); // each only while the window exists
+        window->fire(e); // each only while the window exists
     if (top && def->visible) {
         top->show();
         top->activateWindow();

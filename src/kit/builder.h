@@ -16,7 +16,8 @@ namespace kit {
 using ControlFactory = std::function<std::unique_ptr<Control>(const ControlDef &, Window &, QWidget *parent)>;
 using ControlFactories = std::map<Kind, ControlFactory>;
 // Runs once the window and all its controls exist, before any event of theirs: the program
-// resolves what its handlers work on. False makes the load fail.
+// resolves what its handlers work on, once, and keeps it with the window
+// (Window::setProgramData). False makes the load fail.
 using BuiltHook = std::function<bool(Window &)>;
 
 enum class LoadError { None, WindowMissing, CreationFailed };
@@ -29,7 +30,7 @@ struct LoadResult {
 
 // Builds a window from its definition: the window first, then its controls in creation order,
 // each in its parent at its stored left and top, siblings stacked, visibility applied; no
-// handler runs meanwhile. Then raises created, moved and size-changed (each only while the
+// handler runs meanwhile. Then fires created, moved and size-changed (each only while the
 // window exists) and shows it, centred on the primary screen if so defined.
 // Factories override or add the widget of a kind (the colour picker has none of its own).
 class Builder {

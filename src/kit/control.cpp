@@ -12,12 +12,12 @@ namespace kit {
 
 namespace {
 
-// Raises the left-button-pressed event of a control, or the double-click event for the second
+// Fires the left-button-pressed event of a control, or the double-click event for the second
 // press of a double-click, before its widget receives the press. Presses that the widget lets
 // through reach its parent's control the same way.
-class PressEvents : public QObject {
+class PressFilter : public QObject {
 public:
-    PressEvents(Control &control, QWidget *widget)
+    PressFilter(Control &control, QWidget *widget)
         : QObject(widget)
         , m_control(control)
     {
@@ -35,8 +35,8 @@ protected:
             return false;
         const QPoint at = me->globalPosition().toPoint();
         QPointer<QObject> guard = watched;
-        m_control.raise(type == QEvent::MouseButtonDblClick ? Event::DoubleClicked : Event::LeftButtonPressed,
-                        Press{at.x(), at.y()});
+        m_control.fire(type == QEvent::MouseButtonDblClick ? Event::DoubleClicked : Event::LeftButtonPressed,
+                       Press{at.x(), at.y()});
         // A handler that took the widget away leaves nothing to deliver the press to.
         return !guard;
     }
@@ -106,7 +106,7 @@ void Control::setFocus()
         m_widget->setFocus(Qt::OtherFocusReason);
 }
 
-void Control::raise(Event event, Press press)
+void Control::fire(Event event, Press press)
 {
     if (!EventGate::open() || !m_window.exists())
         return;
@@ -115,10 +115,10 @@ void Control::raise(Event event, Press press)
             return b.handler(*this, press);
 }
 
-void Control::raisePressEvents()
+void Control::installPressFilter()
 {
     if (m_widget)
-        new PressEvents(*this, m_widget);
+        new PressFilter(*this, m_widget);
 }
 
 } // namespace kit

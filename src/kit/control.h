@@ -47,11 +47,12 @@ public:
     // is drawn for it on a control that is not focusable.
     void setFocus();
 
-    // Runs the handler bound to the event, unless events are suppressed or the window is gone.
-    void raise(Event event, Press press = {});
+    // Runs the handler bound to the event, unless the event gate is closed or the window is gone.
+    void fire(Event event, Press press = {});
 
-    // Raises the control's press events (left button) before its widget receives the press.
-    void raisePressEvents();
+    // Installs the filter that fires the control's press events (left button) before its widget
+    // receives the press.
+    void installPressFilter();
 
 protected:
     Control(std::string name, std::uint32_t id, Kind kind, std::vector<Binding> on, Window &window);

@@ -388,7 +388,7 @@ Button::Button(const ControlDef &def, Window &window, QWidget *parent)
     const auto &s = std::get<ButtonSettings>(def.settings);
     // An ordinary push button outside a dialog: Enter never presses it.
     auto *button = new QPushButton(QString::fromStdString(s.caption), parent);
-    QObject::connect(button, &QPushButton::clicked, button, [this] { raise(Event::Clicked); });
+    QObject::connect(button, &QPushButton::clicked, button, [this] { fire(Event::Clicked); });
     setWidget(button);
 }
 

@@ -85,7 +85,8 @@ public:
     Button(const ControlDef &def, Window &window, QWidget *parent);
 };
 
-// The colour picker's interface; its widget comes from the program (see Builder::Factories).
+// The colour picker's interface; its widget comes from the program (the ControlFactories given
+// to the Builder).
 class ColorPicker : public Control {
 public:
     using Control::Control;

@@ -95,18 +95,16 @@ struct ButtonSettings {
     std::string caption;
 };
 
+// The palette offers its colours and the colour dialog; it has no entry for "no colour".
 struct ColorPickerSettings {
     static constexpr Kind kind = Kind::ColorPicker;
     ColorValue color = 0x000000;
-    // An entry for "no colour" (DefaultColor) in the palette. No picker of this kit offers one,
-    // so a definition that asks for it cannot be built.
-    bool offerTransparent = false;
 };
 
 using KindSettings = std::variant<ShapeBoxSettings, TransLabelSettings, PicBoxSettings, EditBoxSettings,
                                   GroupBoxSettings, LabelSettings, ButtonSettings, ColorPickerSettings>;
 
-// An event of a control and the program's handler that runs when it is raised.
+// An event of a control and the program's handler that runs when it fires.
 struct Binding {
     Event event;
     Handler handler;

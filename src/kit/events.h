@@ -16,23 +16,30 @@ struct Press {
     int y = 0;
 };
 
-// A handler gets the control that raised the event (from which it reaches the window).
+// A handler gets the control that fired the event (from which it reaches the window).
 using Handler = std::function<void(Control &sender, Press press)>;
 
-// While the count is above zero no bound handler runs: during creation of a window, and for
-// good once a fatal error report has begun.
+// Whether the program's handlers run when their events fire. The gate is closed while a window is
+// being built, and for good once a fatal error report has begun.
 class EventGate {
 public:
-    static void raise() { ++s_count; }
-    static void lower()
-    {
-        if (s_count > 0)
-            --s_count;
-    }
-    static bool open() { return s_count == 0; }
+    // Keeps the gate closed for as long as it lives.
+    class Closed {
+    public:
+        Closed() { ++s_closings; }
+        ~Closed() { --s_closings; }
+        Closed(const Closed &) = delete;
+        Closed &operator=(const Closed &) = delete;
+    };
+
+    // Closes the gate for the rest of the process.
+    static void closeForGood() { s_closedForGood = true; }
+
+    static bool open() { return s_closings == 0 && !s_closedForGood; }
 
 private:
-    static inline int s_count = 0;
+    static inline int s_closings = 0;
+    static inline bool s_closedForGood = false;
 };
 
 } // namespace kit

@@ -42,8 +42,8 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent *) override { m_window.raise(Event::SizeChanged); }
-    void moveEvent(QMoveEvent *) override { m_window.raise(Event::Moved); }
+    void resizeEvent(QResizeEvent *) override { m_window.fire(Event::SizeChanged); }
+    void moveEvent(QMoveEvent *) override { m_window.fire(Event::Moved); }
 
     void keyPressEvent(QKeyEvent *e) override
     {

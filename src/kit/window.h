@@ -6,6 +6,7 @@
 #include "control.h"
 #include "platform/windowdrag.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +38,11 @@ public:
     // Called once the window has been destroyed.
     std::function<void()> onDestroyed;
 
+    // What the program keeps with the window for its handlers, set once the window is built (see
+    // BuiltHook): its own view of the window's controls, say.
+    const std::any &programData() const { return m_programData; }
+    void setProgramData(std::any data) { m_programData = std::move(data); }
+
 private:
     friend class Builder;
 
@@ -46,6 +52,7 @@ private:
     std::vector<Control *> m_focusOrder;
     // Calls onDestroyed when the widget is destroyed.
     QMetaObject::Connection m_destroyedConnection;
+    std::any m_programData;
 };
 
 } // namespace kit

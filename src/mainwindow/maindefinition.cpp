@@ -13,13 +13,13 @@ namespace {
 
 Definition build()
 {
-    // The two surfaces: face colour, no line, no fill.
-    const ControlDef surface1{
+    // The two surfaces, one covering the other: face colour, no line, no fill.
+    const ControlDef baseSurface{
         .name = "外形框1", .id = 0x1601001B, .parent = "窗口",
         .left = 0, .top = 0, .width = 528, .height = 224,
         .settings = ShapeBoxSettings{},
     };
-    const ControlDef surface2{
+    const ControlDef surface{
         .name = "外形框2", .id = 0x1601001C, .parent = "外形框1",
         .left = 0, .top = 0, .width = 528, .height = 224,
         .pointer = Pointer::PointingHand,
@@ -86,7 +86,7 @@ Definition build()
         .pointer = Pointer::Default,
         .on = {{Event::SizeChanged, &onWindowSizeChanged}},
         // Creation order.
-        .controls = {surface1, surface2, grip, panel, picker, confirmButton, entry, display, caption},
+        .controls = {baseSurface, surface, grip, panel, picker, confirmButton, entry, display, caption},
         .stacking = {
             {"外形框2", {"透明标签1", "分组框1", "图片框1"}},
             {"分组框1", {"标签1", "编辑框1", "按钮1", "颜色选择器1"}},

@@ -11,7 +11,8 @@ inline constexpr std::uint32_t WindowId = 0x52010001;
 inline constexpr std::uint32_t WindowControlId = 0x06010000;
 
 // The four handlers the definition binds (mainwindow.cpp). Each works on the controls of the
-// window of the control that raised the event; the load made sure that window has them all.
+// window of the control that fired the event, which resolveControls looked up and kept with the
+// window when it was built.
 void onWindowSizeChanged(kit::Control &sender, kit::Press);
 void onConfirmClicked(kit::Control &sender, kit::Press);
 // The press handlers of the surface and the grip: the window system's move of the window, and

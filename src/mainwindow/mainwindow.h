@@ -10,27 +10,26 @@
 #include "mainwindow/maindefinition.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace mainwindow {
 
-// Every control of a built main window, by its name.
+// Every control of a built main window, by its role. The definition names them as data (外形框1,
+// 外形框2, …); resolveControls looks them up by those names once the window is built.
 struct Controls {
-    kit::Window &窗口;
-    kit::ShapeBox &外形框1;
-    kit::ShapeBox &外形框2;
-    kit::TransLabel &透明标签1;
-    kit::GroupBox &分组框1;
-    kit::Label &标签1;
-    kit::EditBox &编辑框1;
-    kit::Button &按钮1;
-    kit::ColorPicker &颜色选择器1;
-    kit::PicBox &图片框1;
+    kit::Window &window;             // 窗口
+    kit::ShapeBox &baseSurface;      // 外形框1, always covered by the surface
+    kit::ShapeBox &surface;          // 外形框2: a press on it moves the window
+    kit::TransLabel &display;        // 透明标签1: the confirmed text in large letters
+    kit::GroupBox &panel;            // 分组框1: the input panel
+    kit::Label &caption;             // 标签1: the text in front of the picker
+    kit::EditBox &entry;             // 编辑框1
+    kit::Button &confirmButton;      // 按钮1
+    kit::ColorPicker &picker;        // 颜色选择器1
+    kit::PicBox &grip;               // 图片框1: a press on it resizes the window
 
-    // Looks every control up; nothing when the window lacks one of them or has it of another
-    // kind.
-    static std::optional<Controls> resolve(kit::Window &window);
+    // The controls kept with a window that resolveControls accepted; null for any other window.
+    static const Controls *of(const kit::Window &window);
 };
 
 // Fits the display label to the window and sets its font size from the window's height.
@@ -48,8 +47,10 @@ using TextCopier = std::function<std::string(const kit::EditBox &)>;
 // is shown while the input panel goes for good.
 void confirm(const Controls &c, const TextCopier &copyText = {});
 
-// For the builder (kit::Builder's onBuilt): whether the built window has every control.
-bool recognises(kit::Window &window);
+// For the builder (kit::Builder's onBuilt): looks every control of the built window up and keeps
+// them with it for the handlers; false when the window lacks one of them or has it of another
+// kind.
+bool resolveControls(kit::Window &window);
 
 // Builds the main window from its definition, as start-up does, without start-up's error
 // report: for tests and benchmarks.

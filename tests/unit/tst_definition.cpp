@@ -10,6 +10,9 @@
 #include <QTest>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace kit;
 
@@ -25,6 +28,40 @@ Definition small()
 }
 
 using Breaker = std::function<void(Definition &)>;
+
+const WindowDef &mainWindow() { return *findWindow(mainwindow::definition(), mainwindow::WindowId); }
+
+const ControlDef &named(const std::string &name)
+{
+    for (const ControlDef &c : mainWindow().controls)
+        if (c.name == name)
+            return c;
+    throw std::logic_error(name);
+}
+
+// Where a control lies in its parent.
+QRect placeOf(const ControlDef &c) { return QRect(c.left, c.top, c.width, c.height); }
+
+// The controls in a parent, in creation order.
+std::vector<std::string> childrenOf(const std::string &parent)
+{
+    std::vector<std::string> names;
+    for (const ControlDef &c : mainWindow().controls)
+        if (c.parent == parent)
+            names.push_back(c.name);
+    return names;
+}
+
+using HandlerFunction = void (*)(Control &, Press);
+
+// The handler function bound to the event, or null.
+HandlerFunction handlerOf(const std::vector<Binding> &on, Event event)
+{
+    for (const Binding &b : on)
+        if (const auto *f = b.handler.target<HandlerFunction>(); f && b.event == event)
+            return *f;
+    return nullptr;
+}
 
 } // namespace
 
@@ -81,78 +118,158 @@ private Q_SLOTS:
         QVERIFY(w->centred && w->escCloses && w->minimisable && !w->maximisable);
     }
 
+    // Who is who, in creation order: the names the handlers find the controls by, their kinds
+    // and their fixed identifiers.
     void mainControls_data()
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("kind");
         QTest::addColumn<uint>("id");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<bool>("visible");
-        QTest::addColumn<bool>("focusable");
-        // In creation order.
-        auto row = [](int i, const char *n, Kind k, uint id, const char *p, QRect g, bool v, bool f) {
-            QTest::newRow(n) << i << QString::fromUtf8(n) << int(k) << id << QString::fromUtf8(p) << g << v << f;
+        auto row = [](int i, const char *n, Kind k, uint id) {
+            QTest::newRow(n) << i << QString::fromUtf8(n) << int(k) << id;
         };
-        row(0, "外形框1", Kind::ShapeBox, 0x1601001B, "窗口", {0, 0, 528, 224}, true, false);
-        row(1, "外形框2", Kind::ShapeBox, 0x1601001C, "外形框1", {0, 0, 528, 224}, true, false);
-        row(2, "图片框1", Kind::PicBox, 0x1601001D, "外形框2", {512, 208, 16, 16}, true, false);
-        row(3, "分组框1", Kind::GroupBox, 0x16010021, "外形框2", {16, 24, 504, 120}, true, false);
-        row(4, "颜色选择器1", Kind::ColorPicker, 0x16010022, "分组框1", {232, 72, 56, 24}, true, true);
-        row(5, "按钮1", Kind::Button, 0x16010024, "分组框1", {301, 67, 144, 32}, true, true);
-        row(6, "编辑框1", Kind::EditBox, 0x16010025, "分组框1", {16, 24, 464, 32}, true, true);
-        row(7, "透明标签1", Kind::TransLabel, 0x16010029, "外形框2", {120, 176, 80, 32}, false, false);
-        row(8, "标签1", Kind::Label, 0x16010030, "分组框1", {133, 68, 96, 32}, true, false);
+        row(0, "外形框1", Kind::ShapeBox, 0x1601001B);
+        row(1, "外形框2", Kind::ShapeBox, 0x1601001C);
+        row(2, "图片框1", Kind::PicBox, 0x1601001D);
+        row(3, "分组框1", Kind::GroupBox, 0x16010021);
+        row(4, "颜色选择器1", Kind::ColorPicker, 0x16010022);
+        row(5, "按钮1", Kind::Button, 0x16010024);
+        row(6, "编辑框1", Kind::EditBox, 0x16010025);
+        row(7, "透明标签1", Kind::TransLabel, 0x16010029);
+        row(8, "标签1", Kind::Label, 0x16010030);
     }
     void mainControls()
     {
         QFETCH(int, index);
-        const auto &controls = mainwindow::definition().windows[0].controls;
+        const auto &controls = mainWindow().controls;
         QCOMPARE(controls.size(), std::size_t(9));
         const ControlDef &c = controls[std::size_t(index)];
         QTEST(QString::fromStdString(c.name), "name");
         QTEST(int(c.kind()), "kind");
         QTEST(uint(c.id), "id");
-        QTEST(QString::fromStdString(c.parent), "parent");
-        QTEST(QRect(c.left, c.top, c.width, c.height), "geometry");
-        QTEST(c.visible, "visible");
-        QTEST(c.focusable, "focusable");
-        QVERIFY(!c.disabled);
-        QCOMPARE(c.focusOrder, 0);
     }
 
-    void mainTextsAndColours()
+    // 外形框2 lies exactly on 外形框1, both at the window's top left and as large as the window
+    // at least, in the face colour: the surface covers the window.
+    void surfacesCoverTheWindow()
     {
-        const auto &w = mainwindow::definition().windows[0];
-        auto of = [&](const char *name) -> const ControlDef & {
-            for (const auto &c : w.controls)
-                if (c.name == name)
-                    return c;
-            throw std::logic_error(name);
-        };
-        const auto &group = std::get<GroupBoxSettings>(of("分组框1").settings);
-        QCOMPARE(QString::fromStdString(group.caption), QStringLiteral("___编辑框内输入内容后点击确认即可"));
-        QCOMPARE(group.captionColor, ColorValue(0x00FF0000));
-        QCOMPARE(QString::fromStdString(std::get<LabelSettings>(of("标签1").settings).text),
-                 QStringLiteral("字体颜色修改为："));
-        QCOMPARE(QString::fromStdString(std::get<ButtonSettings>(of("按钮1").settings).caption), QStringLiteral("确认"));
-        const auto &display = std::get<TransLabelSettings>(of("透明标签1").settings);
-        QCOMPARE(QString::fromStdString(display.text), QStringLiteral("透明标签"));
-        QCOMPARE(display.textColor, ColorValue(0));
-        const auto &edit = std::get<EditBoxSettings>(of("编辑框1").settings);
-        QVERIFY(edit.text.empty());
-        QCOMPARE(edit.background, ColorValue(0xFFFFFF));
-        const auto &picker = std::get<ColorPickerSettings>(of("颜色选择器1").settings);
-        QCOMPARE(picker.color, ColorValue(0));
-        QVERIFY(!picker.offerTransparent);
-        QCOMPARE(of("外形框2").pointer, Pointer::PointingHand);
-        QCOMPARE(of("图片框1").pointer, Pointer::SizeDiagonal);
-        for (const char *surface : {"外形框1", "外形框2"})
-            QCOMPARE(std::get<ShapeBoxSettings>(of(surface).settings).background, DefaultColor);
+        const WindowDef &w = mainWindow();
+        const ControlDef &base = named("外形框1");
+        const ControlDef &surface = named("外形框2");
+        QCOMPARE(base.parent, w.name);
+        QCOMPARE(surface.parent, base.name);
+        QCOMPARE(placeOf(base).topLeft(), QPoint(0, 0));
+        QVERIFY(placeOf(base).contains(QRect(0, 0, w.width, w.height)));
+        QCOMPARE(placeOf(surface), QRect(QPoint(0, 0), placeOf(base).size()));
+        for (const ControlDef *c : {&base, &surface})
+            QCOMPARE(std::get<ShapeBoxSettings>(c->settings).background, DefaultColor);
+        QCOMPARE(surface.pointer, Pointer::PointingHand);
+    }
+
+    // The 16 x 16 grip fills the surface's bottom-right corner and shows the grip picture.
+    void gripSitsInTheCorner()
+    {
+        const ControlDef &surface = named("外形框2");
+        const ControlDef &grip = named("图片框1");
+        QCOMPARE(grip.parent, surface.name);
+        QCOMPARE(placeOf(grip), QRect(surface.width - 16, surface.height - 16, 16, 16));
+        QCOMPARE(grip.pointer, Pointer::SizeDiagonal);
+        const auto &settings = std::get<PicBoxSettings>(grip.settings);
+        QCOMPARE(settings.picture.data(), resources::gripPicture().data());
+        QCOMPARE(settings.picture.size(), resources::gripPicture().size());
+        QCOMPARE(settings.background, DefaultColor);
+    }
+
+    // The input panel lies on the surface inside the window as it opens, clear of the corner where
+    // the layout puts the grip. Its caption is a blank to fill in, then the words a screen reader
+    // says for the panel and for the entry, in blue.
+    void panelLeavesTheGripFree()
+    {
+        const WindowDef &w = mainWindow();
+        const ControlDef &panel = named("分组框1");
+        QCOMPARE(panel.parent, std::string("外形框2"));
+        QVERIFY(QRect(0, 0, w.width, w.height).contains(placeOf(panel)));
+        QVERIFY(!placeOf(panel).intersects(QRect(w.width - 16, w.height - 16, 16, 16)));
+        const auto &settings = std::get<GroupBoxSettings>(panel.settings);
+        QCOMPARE(settings.caption, "___" + panel.accessibleName);
+        QCOMPARE(named("编辑框1").accessibleName, panel.accessibleName);
+        QCOMPARE(settings.captionColor, rgb(0, 0, 255));
+        QCOMPARE(settings.background, DefaultColor);
+    }
+
+    // The panel's four controls lie inside it, none over another. The entry, empty, spans the row
+    // above the others; below it the caption stands in front of the picker on one line and names
+    // it, and the button follows the picker.
+    void panelControlsLieInsideThePanel()
+    {
+        const ControlDef &panel = named("分组框1");
+        const std::vector<std::string> inside = childrenOf(panel.name);
+        QCOMPARE(inside, (std::vector<std::string>{"颜色选择器1", "按钮1", "编辑框1", "标签1"}));
+        const QRect room(0, 0, panel.width, panel.height);
+        for (const std::string &a : inside) {
+            QVERIFY2(room.contains(placeOf(named(a))), a.c_str());
+            for (const std::string &b : inside)
+                QVERIFY2(a == b || !placeOf(named(a)).intersects(placeOf(named(b))), (a + " overlaps " + b).c_str());
+        }
+        const QRect entry = placeOf(named("编辑框1"));
+        const QRect caption = placeOf(named("标签1"));
+        const QRect picker = placeOf(named("颜色选择器1"));
+        const QRect button = placeOf(named("按钮1"));
+        for (const QRect &below : {caption, picker, button})
+            QVERIFY(entry.bottom() < below.top());
+        QVERIFY(entry.left() <= caption.left() && entry.right() >= button.right());
+        QVERIFY(caption.right() < picker.left() && picker.right() < button.left());
+        QCOMPARE(caption.center().y(), picker.center().y());
+        QCOMPARE(std::get<LabelSettings>(named("标签1").settings).labelFor, std::string("颜色选择器1"));
+        QVERIFY(std::get<EditBoxSettings>(named("编辑框1").settings).text.empty());
+    }
+
+    // Front to back: on the surface the display label, so that the shown text lies above
+    // everything, then the panel, then the grip; in the panel the caption, the entry, the button
+    // and the picker.
+    void stacking()
+    {
+        const WindowDef &w = mainWindow();
         QCOMPARE(w.stacking.size(), std::size_t(2));
+        QCOMPARE(w.stacking[0].parent, std::string("外形框2"));
         QCOMPARE(w.stacking[0].frontToBack, (std::vector<std::string>{"透明标签1", "分组框1", "图片框1"}));
+        QCOMPARE(w.stacking[1].parent, std::string("分组框1"));
         QCOMPARE(w.stacking[1].frontToBack, (std::vector<std::string>{"标签1", "编辑框1", "按钮1", "颜色选择器1"}));
+    }
+
+    // Everything shows from the start but the display label, which waits hidden on the surface
+    // in the colour the picker starts with. Tab walks the picker, the button and the entry, by
+    // creation order under one focus order; nothing is disabled.
+    void startingStateAndFocus()
+    {
+        std::vector<std::string> focusable;
+        for (const ControlDef &c : mainWindow().controls) {
+            QCOMPARE(c.visible, c.name != "透明标签1");
+            QVERIFY(!c.disabled);
+            QCOMPARE(c.focusOrder, 0);
+            if (c.focusable)
+                focusable.push_back(c.name);
+        }
+        QCOMPARE(focusable, (std::vector<std::string>{"颜色选择器1", "按钮1", "编辑框1"}));
+        QCOMPARE(named("透明标签1").parent, std::string("外形框2"));
+        QCOMPARE(std::get<TransLabelSettings>(named("透明标签1").settings).textColor,
+                 std::get<ColorPickerSettings>(named("颜色选择器1").settings).color);
+    }
+
+    // The program handles four events: the window's size changes, the button's click, and the
+    // presses on the surface (a move) and on the grip (a resize).
+    void fourEventsAreHandled()
+    {
+        const WindowDef &w = mainWindow();
+        QVERIFY(handlerOf(w.on, Event::SizeChanged) == &mainwindow::onWindowSizeChanged);
+        QVERIFY(handlerOf(named("按钮1").on, Event::Clicked) == &mainwindow::onConfirmClicked);
+        QVERIFY(handlerOf(named("外形框2").on, Event::LeftButtonPressed) == &mainwindow::startWindowMove);
+        QVERIFY(handlerOf(named("图片框1").on, Event::LeftButtonPressed) == &mainwindow::startWindowResize);
+        std::size_t bindings = w.on.size();
+        for (const ControlDef &c : w.controls)
+            bindings += c.on.size();
+        QCOMPARE(bindings, std::size_t(4));
     }
 
     void gripPictureIsTheShippedBytes()

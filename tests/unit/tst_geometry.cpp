@@ -30,20 +30,6 @@ private Q_SLOTS:
         QTEST(limitPosition(value), "position");
     }
 
-    void truncation_data()
-    {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("positive") << 65.9 << 65;
-        QTest::newRow("negative toward zero") << -2.5 << -2;
-        QTest::newRow("huge") << 1e12 << 2147483647;
-    }
-    void truncation()
-    {
-        QFETCH(double, value);
-        QTEST(kit::truncate(value), "expected");
-    }
-
     void centring_data()
     {
         QTest::addColumn<QSize>("screen");

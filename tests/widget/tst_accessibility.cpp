@@ -69,10 +69,10 @@ class TestAccessibility : public QObject {
     Q_OBJECT
 
     std::unique_ptr<kit::Window> m_window;
-    std::optional<Controls> m_controls;
 
-    const Controls &c() { return *m_controls; }
-    colorpicker::PickerWidget *picker() { return static_cast<colorpicker::PickerWidget *>(c().颜色选择器1.widget()); }
+    // The controls the handlers work on, as the load kept them with the window.
+    const Controls &c() { return *Controls::of(*m_window); }
+    colorpicker::PickerWidget *picker() { return static_cast<colorpicker::PickerWidget *>(c().picker.widget()); }
 
     colorpicker::PalettePopup *openPalette()
     {
@@ -101,7 +101,7 @@ private Q_SLOTS:
         kit::LoadResult r = load();
         QCOMPARE(int(r.error), int(kit::LoadError::None));
         m_window = std::move(r.window);
-        m_controls.emplace(*Controls::resolve(*m_window));
+        QVERIFY(Controls::of(*m_window));
         QVERIFY(QTest::qWaitForWindowExposed(m_window->widget()));
         m_window->widget()->activateWindow();
         QTRY_VERIFY(m_window->widget()->isActiveWindow());
@@ -170,17 +170,17 @@ private Q_SLOTS:
     void pickerIsLabelledByTheCaption()
     {
         QAccessibleInterface *pickerIface = a11y(picker());
-        QAccessibleInterface *captionIface = a11y(c().标签1.widget());
+        QAccessibleInterface *captionIface = a11y(c().caption.widget());
         QCOMPARE(pickerIface->text(QAccessible::Value), QStringLiteral("黑色"));
 
         // Qt also counts the group box as a label of everything in it.
-        QCOMPARE(labelsOf(picker()), (QObjectList{c().标签1.widget(), c().分组框1.widget()}));
+        QCOMPARE(labelsOf(picker()), (QObjectList{c().caption.widget(), c().panel.widget()}));
         const auto labelled = captionIface->relations(QAccessible::Labelled);
         QCOMPARE(labelled.size(), 1);
         QCOMPARE(labelled.first().first->object(), picker());
         // The caption labels nothing else.
-        QCOMPARE(labelsOf(c().按钮1.widget()), QObjectList{c().分组框1.widget()});
-        QCOMPARE(labelsOf(c().编辑框1.widget()), QObjectList{c().分组框1.widget()});
+        QCOMPARE(labelsOf(c().confirmButton.widget()), QObjectList{c().panel.widget()});
+        QCOMPARE(labelsOf(c().entry.widget()), QObjectList{c().panel.widget()});
 
         QVERIFY(pickerIface->actionInterface());
         QVERIFY(pickerIface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -204,12 +204,12 @@ private Q_SLOTS:
     void confirmAnnouncesTheTextAndFocusesIt()
     {
         QFETCH(QString, text);
-        QWidget *label = c().透明标签1.widget();
-        static_cast<QLineEdit *>(c().编辑框1.widget())->setText(text);
-        QWidget *button = c().按钮1.widget();
+        QWidget *label = c().display.widget();
+        static_cast<QLineEdit *>(c().entry.widget())->setText(text);
+        QWidget *button = c().confirmButton.widget();
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);
-        QVERIFY(!c().分组框1.isVisible());
+        QVERIFY(!c().panel.isVisible());
 
         QAccessibleInterface *iface = a11y(label);
         QCOMPARE(iface->text(QAccessible::Name), text);
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(namesOf(QAccessible::ValueChanged, picker()), QStringList{QStringLiteral("#12ABEF")});
 
         // A colour that is in the palette reads as its name however it was chosen.
-        c().颜色选择器1.setColor(kit::rgb(255, 255, 0));
+        c().picker.setColor(kit::rgb(255, 255, 0));
         QCOMPARE(a11y(picker())->text(QAccessible::Value), QStringLiteral("黄色"));
     }
 };

@@ -219,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(widgetOf("g")->cursor().shape(), Qt::PointingHandCursor);
     }
 
-    void otherButtonsRaiseNothing()
+    void otherButtonsFireNothing()
     {
         m_log.clear();
         for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
@@ -239,14 +239,20 @@ private Q_SLOTS:
         QCOMPARE(m_log, (QStringList{"p:pressed", "p:double"}));
     }
 
-    void noHandlerRunsWhileSuppressed()
+    void noHandlerRunsWhileTheGateIsClosed()
     {
         m_log.clear();
-        EventGate::raise();
-        QTest::mouseClick(handle(), Qt::LeftButton, {}, QPoint(5, 5));
-        m_window->setWidth(310);
-        EventGate::lower();
+        {
+            const EventGate::Closed outer;
+            {
+                const EventGate::Closed inner;
+                QTest::mouseClick(handle(), Qt::LeftButton, {}, QPoint(5, 5));
+            }
+            // Closed as long as any guard lives.
+            m_window->setWidth(310);
+        }
         QCOMPARE(m_log, QStringList());
+        QVERIFY(EventGate::open());
     }
 
     void focusCycle()

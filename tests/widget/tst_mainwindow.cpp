@@ -37,9 +37,9 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<kit::Window> m_window;
-    std::optional<Controls> m_controls;
 
-    const Controls &c() { return *m_controls; }
+    // The controls the handlers work on, as the load kept them with the window.
+    const Controls &c() { return *Controls::of(*m_window); }
 
     void resizeWindow(int w, int h)
     {
@@ -51,10 +51,10 @@ class TestMainWindow : public QObject {
 
     void confirmWith(const QString &text, kit::ColorValue colour)
     {
-        static_cast<QLineEdit *>(c().编辑框1.widget())->setText(text);
-        c().颜色选择器1.setColor(colour);
+        static_cast<QLineEdit *>(c().entry.widget())->setText(text);
+        c().picker.setColor(colour);
         confirm(c());
-        QVERIFY(c().透明标签1.isVisible());
+        QVERIFY(c().display.isVisible());
     }
 
 private Q_SLOTS:
@@ -70,26 +70,28 @@ private Q_SLOTS:
         kit::LoadResult r = load();
         QCOMPARE(int(r.error), int(kit::LoadError::None));
         m_window = std::move(r.window);
-        m_controls.emplace(*Controls::resolve(*m_window));
+        QVERIFY(Controls::of(*m_window));
         QVERIFY(QTest::qWaitForWindowExposed(m_window->widget()));
     }
-    void cleanup()
-    {
-        m_controls.reset();
-        m_window.reset();
-    }
+    void cleanup() { m_window.reset(); }
 
     void initialLayout()
     {
         QCOMPARE(m_window->widget()->size(), QSize(528, 166));
-        QCOMPARE(c().外形框1.widget()->geometry(), QRect(0, 0, 528, 166));
-        QCOMPARE(c().外形框2.widget()->geometry(), QRect(0, 0, 528, 166));
-        QCOMPARE(c().透明标签1.widget()->geometry(), QRect(0, 40, 528, 116));
-        QCOMPARE(c().透明标签1.fontSize(), 66);
-        QVERIFY(!c().透明标签1.isVisible());
-        QCOMPARE(c().图片框1.widget()->geometry(), QRect(512, 150, 16, 16));
-        QVERIFY(c().分组框1.isVisible());
-        QCOMPARE(QString::fromStdString(c().透明标签1.text()), QStringLiteral("透明标签"));
+        QCOMPARE(c().baseSurface.widget()->geometry(), QRect(0, 0, 528, 166));
+        QCOMPARE(c().surface.widget()->geometry(), QRect(0, 0, 528, 166));
+        QCOMPARE(c().display.widget()->geometry(), QRect(0, 40, 528, 116));
+        QCOMPARE(c().display.fontSize(), 66);
+        QVERIFY(!c().display.isVisible());
+        QCOMPARE(c().grip.widget()->geometry(), QRect(512, 150, 16, 16));
+        QVERIFY(c().panel.isVisible());
+        QCOMPARE(c().panel.widget()->geometry(), QRect(16, 24, 504, 120));
+        // The panel's controls, where the user finds them in it.
+        QCOMPARE(c().entry.widget()->geometry(), QRect(16, 24, 464, 32));
+        QCOMPARE(c().caption.widget()->geometry(), QRect(133, 68, 96, 32));
+        QCOMPARE(c().picker.widget()->geometry(), QRect(232, 72, 56, 24));
+        QCOMPARE(c().confirmButton.widget()->geometry(), QRect(301, 67, 144, 32));
+        QCOMPARE(QString::fromStdString(c().display.text()), QStringLiteral("透明标签"));
     }
 
     void inputPanelLooksFlatOnTheSurface()
@@ -124,12 +126,12 @@ private Q_SLOTS:
     void firstFocusIsThePicker()
     {
         QVERIFY(QTest::qWaitForWindowActive(m_window->widget()));
-        QTRY_COMPARE(QApplication::focusWidget(), c().颜色选择器1.widget());
+        QTRY_COMPARE(QApplication::focusWidget(), c().picker.widget());
         const auto cycle = m_window->focusCycle();
         QCOMPARE(cycle.size(), std::size_t(3));
-        QCOMPARE(cycle[0], &c().颜色选择器1);
-        QCOMPARE(cycle[1], &c().按钮1);
-        QCOMPARE(cycle[2], &c().编辑框1);
+        QCOMPARE(cycle[0], &c().picker);
+        QCOMPARE(cycle[1], &c().confirmButton);
+        QCOMPARE(cycle[2], &c().entry);
     }
 
     void layoutFollowsTheSize_data()
@@ -150,14 +152,14 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         resizeWindow(size.width(), size.height());
-        QCOMPARE(c().外形框1.widget()->geometry(), QRect(QPoint(0, 0), size));
-        QCOMPARE(c().外形框2.widget()->geometry(), QRect(QPoint(0, 0), size));
-        QTEST(c().透明标签1.widget()->geometry(), "label");
-        QTEST(c().透明标签1.fontSize(), "points");
+        QCOMPARE(c().baseSurface.widget()->geometry(), QRect(QPoint(0, 0), size));
+        QCOMPARE(c().surface.widget()->geometry(), QRect(QPoint(0, 0), size));
+        QTEST(c().display.widget()->geometry(), "label");
+        QTEST(c().display.fontSize(), "points");
         QFETCH(QPoint, grip);
-        QCOMPARE(c().图片框1.widget()->geometry(), QRect(grip, QSize(16, 16)));
+        QCOMPARE(c().grip.widget()->geometry(), QRect(grip, QSize(16, 16)));
         // The input panel stays where it is.
-        QCOMPARE(c().分组框1.widget()->geometry(), QRect(16, 24, 504, 120));
+        QCOMPARE(c().panel.widget()->geometry(), QRect(16, 24, 504, 120));
     }
 
     void emHeight_data()
@@ -171,9 +173,9 @@ private Q_SLOTS:
     void emHeight()
     {
         QFETCH(int, height);
-        QCOMPARE(c().透明标签1.widget()->logicalDpiY(), 96);
+        QCOMPARE(c().display.widget()->logicalDpiY(), 96);
         resizeWindow(528, height);
-        const QFont f = c().透明标签1.font();
+        const QFont f = c().display.font();
         QTEST(f.pixelSize(), "pixels");
         QCOMPARE(f.family(), QApplication::font().family());
         QCOMPARE(f.weight(), QApplication::font().weight());
@@ -183,8 +185,8 @@ private Q_SLOTS:
     void defaultHeightAtZeroPoints()
     {
         resizeWindow(528, 90);
-        QCOMPARE(c().透明标签1.fontSize(), 0);
-        QCOMPARE(c().透明标签1.font(), QApplication::font());
+        QCOMPARE(c().display.fontSize(), 0);
+        QCOMPARE(c().display.font(), QApplication::font());
     }
 
     void confirmCommand_data()
@@ -201,30 +203,30 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(uint, colour);
         resizeWindow(600, 300);
-        static_cast<QLineEdit *>(c().编辑框1.widget())->setText(text);
-        c().颜色选择器1.setColor(colour);
-        QTest::mouseClick(c().按钮1.widget(), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(c().透明标签1.text()), text);
-        QCOMPARE(c().透明标签1.textColor(), kit::ColorValue(colour));
-        QVERIFY(!c().分组框1.isVisible());
-        QVERIFY(!c().编辑框1.widget()->isVisible());
-        QVERIFY(!c().按钮1.widget()->isVisible());
-        QCOMPARE(c().透明标签1.widget()->geometry(), QRect(0, 40, 600, 250));
-        QCOMPARE(c().透明标签1.fontSize(), 200);
+        static_cast<QLineEdit *>(c().entry.widget())->setText(text);
+        c().picker.setColor(colour);
+        QTest::mouseClick(c().confirmButton.widget(), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(c().display.text()), text);
+        QCOMPARE(c().display.textColor(), kit::ColorValue(colour));
+        QVERIFY(!c().panel.isVisible());
+        QVERIFY(!c().entry.widget()->isVisible());
+        QVERIFY(!c().confirmButton.widget()->isVisible());
+        QCOMPARE(c().display.widget()->geometry(), QRect(0, 40, 600, 250));
+        QCOMPARE(c().display.fontSize(), 200);
         // Only the surface remains for Tab.
         QVERIFY(m_window->focusCycle().empty());
     }
 
     void untouchedPickerGivesBlack()
     {
-        static_cast<QLineEdit *>(c().编辑框1.widget())->setText(QStringLiteral("x"));
-        QTest::mouseClick(c().按钮1.widget(), Qt::LeftButton);
-        QCOMPARE(c().透明标签1.textColor(), kit::ColorValue(0));
+        static_cast<QLineEdit *>(c().entry.widget())->setText(QStringLiteral("x"));
+        QTest::mouseClick(c().confirmButton.widget(), Qt::LeftButton);
+        QCOMPARE(c().display.textColor(), kit::ColorValue(0));
     }
 
     void failedCopyIsReported()
     {
-        static_cast<QLineEdit *>(c().编辑框1.widget())->setText(QStringLiteral("大字ab"));
+        static_cast<QLineEdit *>(c().entry.widget())->setText(QStringLiteral("大字ab"));
         try {
             confirm(c(), [](const kit::EditBox &) -> std::string { throw std::bad_alloc(); });
             QFAIL("the failure went unreported");

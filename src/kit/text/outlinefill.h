@@ -14,11 +14,10 @@ class QPainter;
 namespace kit {
 
 // Fills outlines (non-zero winding, antialiased) in one opaque colour straight into the image a
-// painter draws on. The resize benchmark compares it with the painter's own fill of the same
-// glyphs (bench/run --large-glyphs painter): with the painter, a whole resize step of the display
-// label at heights 1080 and 2160 took 1.2 to 1.4 times as long, each against its baseline.
+// painter draws on. The display label fills its large glyphs with it instead of the painter's
+// general rasterizer; bench/run --large-glyphs painter compares the two.
 //
-// Coverage is the exact area of each pixel inside the outline, as with both of those; curves are
+// Coverage is the exact area of each pixel inside the outline, as with the painter; curves are
 // cut into lines within 1/16 pixel, so edge pixels differ from the painter's by a few levels.
 //
 // Each outline is filled on its own, in painter coordinates, within clip (also in painter

@@ -6,20 +6,14 @@
 #include "pickeraccessible.h"
 #include "pickerwidget.h"
 
-#include <stdexcept>
-
 namespace colorpicker {
 
 ColorPicker::ColorPicker(const kit::ControlDef &def, kit::Window &window, QWidget *parent)
     : kit::ColorPicker(def, window)
 {
-    const auto &settings = std::get<kit::ColorPickerSettings>(def.settings);
-    // The palette has no entry for "no colour".
-    if (settings.offerTransparent)
-        throw std::runtime_error(def.name + " asks for a transparent entry, which the picker does not offer");
-    auto *w = new PickerWidget(settings.color, parent);
+    auto *w = new PickerWidget(std::get<kit::ColorPickerSettings>(def.settings).color, parent);
     setWidget(w);
-    m_accepted = QObject::connect(w, &PickerWidget::colorAccepted, w, [this] { raise(kit::Event::ColorChanged); });
+    m_accepted = QObject::connect(w, &PickerWidget::colorAccepted, w, [this] { fire(kit::Event::ColorChanged); });
 }
 
 ColorPicker::~ColorPicker() { QObject::disconnect(m_accepted); }

@@ -24,6 +24,25 @@ const std::array<NamedColor, CellCount> &namedColors()
     return colors;
 }
 
+QString itemText(int item)
+{
+    if (item >= 0 && item < CellCount)
+        return QString::fromUtf8(namedColors()[std::size_t(item)].name);
+    return item == CustomItem ? QStringLiteral("其它颜色...") : QString();
+}
+
+QString colorName(kit::ColorValue color)
+{
+    const int item = PaletteModel::itemFor(color);
+    if (item != CustomItem)
+        return itemText(item);
+    return QStringLiteral("#%1%2%3")
+        .arg(kit::redOf(color), 2, 16, QLatin1Char('0'))
+        .arg(kit::greenOf(color), 2, 16, QLatin1Char('0'))
+        .arg(kit::blueOf(color), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
 namespace {
 
 constexpr int inset = PaletteModel::Edge + PaletteModel::Margin;

@@ -3,8 +3,8 @@
 
 #pragma once
 
-// What the colour picker's palette knows, without drawing anything: its 32 named colours, the
-// place of every item, which item is hot and which is selected, the pending colour and how an
+// What the colour picker's palette knows, without drawing anything: its 32 named colours and
+// what each item is called, the place of every item, which item is hot and which is selected, the pending colour and how an
 // open palette ends.
 
 #include "kit/definition.h"
@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -33,6 +34,13 @@ const std::array<NamedColor, CellCount> &namedColors();
 // An item of the palette: a cell index 0..31, the custom entry "其它颜色...", or none.
 inline constexpr int NoItem = -1;
 inline constexpr int CustomItem = CellCount;
+
+// What the palette shows for an item, and a screen reader says of it: a cell's colour name, or
+// the custom entry's text.
+QString itemText(int item);
+
+// The colour's name in the palette ("黑色", "红色", …), or "#RRGGBB" for a colour outside it.
+QString colorName(kit::ColorValue color);
 
 enum class Arrow { Left, Right, Up, Down };
 

@@ -82,7 +82,7 @@ bool PalettePopup::event(QEvent *e)
         auto *help = static_cast<QHelpEvent *>(e);
         const int item = m_model.itemAt(help->pos());
         if (item >= 0 && item < CellCount) {
-            QToolTip::showText(help->globalPos(), QString::fromUtf8(namedColors()[item].name), this,
+            QToolTip::showText(help->globalPos(), itemText(item), this,
                                m_model.cellRect(item));
         } else {
             QToolTip::hideText();
@@ -123,7 +123,7 @@ void PalettePopup::paintEvent(QPaintEvent *)
     const QRect custom = m_model.customRect();
     paintItemEdge(p, custom, CustomItem);
     p.setPen(palette().color(QPalette::ButtonText));
-    p.drawText(custom, Qt::AlignCenter, QStringLiteral("其它颜色..."));
+    p.drawText(custom, Qt::AlignCenter, itemText(CustomItem));
 }
 
 void PalettePopup::mousePressEvent(QMouseEvent *e)

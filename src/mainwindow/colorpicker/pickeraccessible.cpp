@@ -15,20 +15,6 @@
 
 namespace colorpicker {
 
-QString colorName(kit::ColorValue color)
-{
-    const int item = PaletteModel::itemFor(color);
-    if (item >= 0 && item < CellCount)
-        return QString::fromUtf8(namedColors()[item].name);
-    return QStringLiteral("#%1%2%3")
-        .arg(kit::redOf(color), 2, 16, QLatin1Char('0'))
-        .arg(kit::greenOf(color), 2, 16, QLatin1Char('0'))
-        .arg(kit::blueOf(color), 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
-QString customEntryText() { return QStringLiteral("其它颜色..."); }
-
 namespace {
 
 // The picker: a combo box. As with Qt's own combo boxes on Linux, its name is its value (the
@@ -142,7 +128,7 @@ public:
     {
         if (t != QAccessible::Name)
             return {};
-        return m_item < CellCount ? QString::fromUtf8(namedColors()[m_item].name) : customEntryText();
+        return itemText(m_item);
     }
     void setText(QAccessible::Text, const QString &) override {}
 

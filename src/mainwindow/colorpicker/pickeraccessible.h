@@ -7,22 +7,12 @@
 // combo box whose value is its colour's name; the open palette is a list with one item for each
 // colour and one for the custom entry, and the hot item is announced as it moves.
 
-#include "kit/definition.h"
-
-#include <QString>
-
 class QWidget;
 
 namespace colorpicker {
 
 class PalettePopup;
 class PickerWidget;
-
-// The colour's name in the palette ("黑色", "红色", …), or "#RRGGBB" for a colour outside it.
-QString colorName(kit::ColorValue color);
-
-// The custom entry's text.
-QString customEntryText();
 
 // Installs the interface factory for the picker and the palette; later calls do nothing.
 void installPickerAccessibility();

@@ -18,6 +18,8 @@ class PaletteModelTest : public QObject {
 private Q_SLOTS:
     void namedColors_data();
     void namedColors();
+    void colorName_data();
+    void colorName();
     void cellsFillRowByRow();
     void itemAt_data();
     void itemAt();
@@ -55,6 +57,22 @@ void PaletteModelTest::namedColors()
     const NamedColor &c = colorpicker::namedColors()[index];
     QCOMPARE(QString::fromUtf8(c.name), name);
     QCOMPARE(c.value, value);
+    QCOMPARE(itemText(index), name);
+}
+
+void PaletteModelTest::colorName_data()
+{
+    QTest::addColumn<ColorValue>("color");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a palette colour") << rgb(88, 48, 224) << QStringLiteral("藏蓝");
+    QTest::newRow("outside the palette") << rgb(0x12, 0xAB, 0xEF) << QStringLiteral("#12ABEF");
+    QTest::newRow("small channels keep two digits") << rgb(1, 2, 3) << QStringLiteral("#010203");
+}
+
+void PaletteModelTest::colorName()
+{
+    QFETCH(ColorValue, color);
+    QTEST(colorpicker::colorName(color), "name");
 }
 
 void PaletteModelTest::cellsFillRowByRow()

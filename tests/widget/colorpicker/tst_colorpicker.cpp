@@ -121,15 +121,6 @@ class TestColorPicker : public QObject {
     }
 
 private Q_SLOTS:
-    // The palette has no entry for "no colour"; a definition asking for one is not built.
-    void transparentEntryIsRefused()
-    {
-        kit::Definition def = fixture();
-        std::get<kit::ColorPickerSettings>(def.windows[0].controls[0].settings).offerTransparent = true;
-        const kit::LoadResult r = kit::Builder(def, {{kit::Kind::ColorPicker, colorpicker::create}}).load(0x200);
-        QCOMPARE(int(r.error), int(kit::LoadError::CreationFailed));
-    }
-
     void init()
     {
         m_changed = 0;

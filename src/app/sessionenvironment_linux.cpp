@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <fontconfig/fontconfig.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +87,7 @@ void restoreHandlers()
 
 } // namespace
 
-void prepareSessionEnvironment()
+SessionEnvironment::SessionEnvironment()
 {
     const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
     const bool sessionBus = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
@@ -97,28 +99,33 @@ void prepareSessionEnvironment()
 
     if (runtimeDir.isEmpty()) {
         const QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/bigtext-runtime-XXXXXX";
-        if (std::size_t(pattern.size()) >= sizeof s_runtimeDir)
-            return;
-        // An ending signal that comes before the directory is known waits until it is; from
-        // then on its handler removes the directory before the process ends.
-        const sigset_t ending = endingSignalSet();
-        sigset_t previousMask;
-        ::sigprocmask(SIG_BLOCK, &ending, &previousMask);
-        s_startingThread = pthread_self();
-        installHandlers();
-        std::memcpy(s_runtimeDir, pattern.constData(), std::size_t(pattern.size()) + 1);
-        if (::mkdtemp(s_runtimeDir)) {
-            s_runtimeDirMade = 1;
-            qputenv("XDG_RUNTIME_DIR", s_runtimeDir);
-        } else {
-            restoreHandlers();
+        if (std::size_t(pattern.size()) < sizeof s_runtimeDir) {
+            // An ending signal that comes before the directory is known waits until it is; from
+            // then on its handler removes the directory before the process ends.
+            const sigset_t ending = endingSignalSet();
+            sigset_t previousMask;
+            ::sigprocmask(SIG_BLOCK, &ending, &previousMask);
+            s_startingThread = pthread_self();
+            installHandlers();
+            std::memcpy(s_runtimeDir, pattern.constData(), std::size_t(pattern.size()) + 1);
+            if (::mkdtemp(s_runtimeDir)) {
+                s_runtimeDirMade = 1;
+                qputenv("XDG_RUNTIME_DIR", s_runtimeDir);
+            } else {
+                restoreHandlers();
+            }
+            ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
         }
-        ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     }
+
+    // Started once the environment is settled: no other thread may read it while it changes.
+    m_fontReader = std::thread([] { FcInit(); });
 }
 
-void removeStartupRuntimeDir()
+void SessionEnvironment::toolkitStarted()
 {
+    if (m_fontReader.joinable())
+        m_fontReader.join();
     if (!s_runtimeDirMade)
         return;
     discardStartupRuntimeDir();

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The bigtext developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/runtimeerror.h"
+#include "app/errorreport.h"
 
 #include <QMessageBox>
 #include <QTest>
 
-class TestRuntimeError : public QObject {
+class TestErrorReport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void text_data()
@@ -42,5 +42,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRuntimeError)
-#include "tst_runtimeerror.moc"
+QTEST_MAIN(TestErrorReport)
+#include "tst_errorreport.moc"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The bigtext developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "runtimeerror.h"
+#include "errorreport.h"
 
 #include "kit/events.h"
 
@@ -35,7 +35,7 @@ std::unique_ptr<QMessageBox> runtimeErrorBox(std::int32_t code, const std::strin
 void reportRuntimeError(std::int32_t code, const std::string &message)
 {
     // From here on no handler of the program runs, whatever happens in its windows.
-    kit::EventGate::raise();
+    kit::EventGate::closeForGood();
     if (qApp) {
         std::unique_ptr<QMessageBox> box = runtimeErrorBox(code, message);
         box->exec();
