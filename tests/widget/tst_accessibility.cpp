@@ -6,6 +6,7 @@
 // (the display label's new text, the picker's new value, the palette's hot item), and where the
 // keyboard focus goes once the input panel has gone.
 
+#include "mainwindow/colorpicker/colordialog.h"
 #include "mainwindow/colorpicker/palettemodel.h"
 #include "mainwindow/colorpicker/palettepopup.h"
 #include "mainwindow/colorpicker/pickerwidget.h"
@@ -308,6 +309,8 @@ private Q_SLOTS:
 
     void valueAfterADialogColour()
     {
+        if (!colorpicker::usesQtColorDialog())
+            QSKIP("the system's colour dialog, which the end-to-end tests under Wine drive");
         colorpicker::PalettePopup *palette = openPalette();
         QVERIFY(palette);
         // Up from the selected black reaches the custom entry.

@@ -22,14 +22,18 @@ fail() {
 }
 
 # The prompt runs the program, then says which code page the console has afterwards; a console
-# set to another code page (850) than UTF-8 shows that it is given back.
-win_exe=$("$here/wine-run" winepath -w "$exe" 2>/dev/null)
+# set to another code page (850) than UTF-8 shows that it is given back. What the console draws
+# on the terminal comes with the terminal's control sequences, which are taken out; it moves the
+# cursor over a blank rather than writing it.
+cd "$(dirname "$exe")"
+name=$(basename "$exe")
 for args in --version --help; do
-    out=$(TERM=dumb script -qec "$here/wine-run cmd /c \"chcp 850 >nul & \"$win_exe\" $args & chcp\"" /dev/null </dev/null | tr -d '\r')
+    out=$(TERM=dumb script -qec "'$here/wine-run' cmd /c 'chcp 850 >nul & $name $args & chcp'" /dev/null </dev/null |
+        sed -e 's/\x1b\[[0-9]*C/ /g' -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d '\r')
     case $args in
     --version) grep -qx 'bigtext [0-9.]*' <<<"$out" || fail "--version in a console printed: $out" ;;
     --help) grep -q '^Usage: bigtext \[--help | --version\]$' <<<"$out" || fail "--help in a console printed: $out" ;;
     esac
-    grep -q '850' <<<"$out" || fail "the console's code page was not given back: $out"
+    grep -q 'page: 850' <<<"$out" || fail "the console's code page was not given back: $out"
 done
 echo "PASS: --version and --help reach the prompt's console"

@@ -20,4 +20,8 @@ namespace colorpicker {
 // as the process.
 std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::ColorValue> initial);
 
+// Whether the dialog is Qt's, a QColorDialog among the application's widgets that a test can
+// drive; the system's dialog is a window of the system's own.
+bool usesQtColorDialog();
+
 } // namespace colorpicker

@@ -79,4 +79,6 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
     return chosen;
 }
 
+bool usesQtColorDialog() { return true; }
+
 } // namespace colorpicker

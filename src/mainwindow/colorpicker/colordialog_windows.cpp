@@ -63,4 +63,6 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
     return kit::ColorValue(request.rgbResult & 0x00FFFFFF);
 }
 
+bool usesQtColorDialog() { return false; }
+
 } // namespace colorpicker

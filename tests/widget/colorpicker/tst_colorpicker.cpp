@@ -4,6 +4,7 @@
 #include "testdefinitions.h"
 #include "kit/builder.h"
 #include "kit/controls.h"
+#include "mainwindow/colorpicker/colordialog.h"
 #include "mainwindow/colorpicker/colorpicker.h"
 #include "mainwindow/colorpicker/palettepopup.h"
 #include "mainwindow/colorpicker/pickerwidget.h"
@@ -508,6 +509,8 @@ private Q_SLOTS:
     // The dialog tests come after the rest: the first of them is the run's first dialog.
     void dialogCustomColoursAreTheRunsOwn()
     {
+        if (!colorpicker::usesQtColorDialog())
+            QSKIP("the system's colour dialog, which the end-to-end tests under Wine drive");
         QVERIFY(configFile() == earlierRun);
         QList<QColor> customAtFirst;
         whenDialogShows([&](QColorDialog *d) {
@@ -540,6 +543,8 @@ private Q_SLOTS:
 
     void dialogChoosesAColour()
     {
+        if (!colorpicker::usesQtColorDialog())
+            QSKIP("the system's colour dialog, which the end-to-end tests under Wine drive");
         handle()->setColor(cell(14).value);
         bool paletteShown = false;
         bool paletteGrabs = true;
@@ -580,6 +585,8 @@ private Q_SLOTS:
 
     void dialogCancelledKeepsTheColour()
     {
+        if (!colorpicker::usesQtColorDialog())
+            QSKIP("the system's colour dialog, which the end-to-end tests under Wine drive");
         QFETCH(ColorValue, opening);
         handle()->setColor(opening);
         QColor preselected;
@@ -600,6 +607,8 @@ private Q_SLOTS:
 
     void activationLossDuringTheDialogDoesNotCancel()
     {
+        if (!colorpicker::usesQtColorDialog())
+            QSKIP("the system's colour dialog, which the end-to-end tests under Wine drive");
         whenDialogShows([&](QColorDialog *d) {
             Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
             d->setCurrentColor(QColor(7, 8, 9));
