@@ -15,6 +15,11 @@ namespace app {
 // the display it was pointed at, or the platform that is not there.
 QString platformStartFailure();
 
+// Why the display platform cannot start, where that is known before the toolkit tries (on
+// Windows: the platform plugin cannot be loaded), or an empty string. The toolkit would say so
+// in its own words, and on Windows in a message box of its own.
+QString platformUnavailable();
+
 // Why the toolkit cannot draw into a window on the display it has just connected to, or an empty
 // string when it can.
 QString displayDrawingProblem();

@@ -47,6 +47,9 @@ QString platformStartFailure()
     return QStringLiteral("cannot start the display platform \"%1\"; bigtext needs a graphical display").arg(platform);
 }
 
+// Qt's own report of a platform that cannot start reaches the fatal message handler.
+QString platformUnavailable() { return {}; }
+
 // On an X server whose visual the toolkit has no image format for (8-bit colour, say) every paint
 // of a window fails, and a click on an edit box then crashes in its cursor drawing: such a
 // display is refused before any window is shown. Only an X server offers such visuals.

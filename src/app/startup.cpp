@@ -29,6 +29,8 @@ int run(int, char **argv, const Program &program)
     StartupMessages startupMessages;
     // The session made ready for the toolkit to start in, and tidied up once it has.
     SessionEnvironment session;
+    if (const QString problem = platformUnavailable(); !problem.isEmpty())
+        StartupMessages::fail(problem);
     QApplication application(argc, args);
     startupMessages.displayConnected();
     session.toolkitStarted();

@@ -123,7 +123,7 @@ void checkDoubleClick(Program &program, XInput &input, QPoint local, Outcome dra
         input.releaseButton();
         QVERIFY2(program.settle(), "the first release was not handled");
         input.pressButton();
-        if (sinceFirstPress.elapsed() + 10 < XInput::DoubleClickInterval)
+        if (sinceFirstPress.elapsed() + 10 < XInput::doubleClickInterval())
             break;
         input.releaseButton();
         QVERIFY2(input.waitUntilPointerFree(), "the pointer stayed grabbed after the release");

@@ -176,6 +176,11 @@ void ColourDialogWineE2E::basicColourShowsInPickerAndText()
     start();
     if (QTest::currentTestFailed())
         return;
+    // A text to show.
+    m_input->click(m_program->toRoot(mainWindow().editBox.center()));
+    QVERIFY2(m_program->settle(), "the click was not handled");
+    QVERIFY(m_input->type(QStringLiteral("HHH")));
+    QVERIFY2(m_program->settle(), "the keys were not handled");
     const std::optional<TopLevel> dialog = openDialog();
     QVERIFY2(dialog, "no colour dialog came up with the focus");
     const QRect basic = areaOf(m_x->grab(dialog->geometry()), BasicColour);

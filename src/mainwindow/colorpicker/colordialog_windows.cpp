@@ -5,6 +5,7 @@
 
 #include "colordialog.h"
 
+#include <QShortcut>
 #include <QWidget>
 
 #include <array>
@@ -17,13 +18,37 @@ namespace colorpicker {
 
 namespace {
 
+// The dialog while it is open.
+HWND s_dialog = nullptr;
+
 // Placed above every other window of the program when it opens: the palette, which stays on
 // screen while the dialog is open, must not cover it.
-UINT_PTR CALLBACK raiseOnInit(HWND dialog, UINT message, WPARAM, LPARAM)
+UINT_PTR CALLBACK onDialogMessage(HWND dialog, UINT message, WPARAM, LPARAM)
 {
-    if (message == WM_INITDIALOG)
+    if (message == WM_INITDIALOG) {
+        s_dialog = dialog;
         SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
     return 0; // the dialog's own processing follows
+}
+
+// Keys typed right after the dialog was asked for (an Esc hard on the Enter that opened it) may
+// reach the program's window that had the focus before the dialog took it, and Qt drops keys
+// for a window the dialog blocks, but only after it has looked them up among the
+// application-wide shortcuts. So the dialog's own two keys are such shortcuts while it is open:
+// Esc cancels it and Enter confirms it, as they do once the dialog has the keyboard.
+void takeKeysTypedAhead(QWidget *modalStandIn)
+{
+    const auto shortcut = [modalStandIn](QKeySequence key, int command) {
+        auto *typedAhead = new QShortcut(key, modalStandIn, [command] {
+            if (s_dialog)
+                PostMessageW(s_dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+        }, Qt::ApplicationShortcut);
+        typedAhead->setAutoRepeat(false);
+    };
+    shortcut(QKeySequence(Qt::Key_Escape), IDCANCEL);
+    shortcut(QKeySequence(Qt::Key_Return), IDOK);
+    shortcut(QKeySequence(Qt::Key_Enter), IDOK);
 }
 
 } // namespace
@@ -44,19 +69,21 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
     modalStandIn.setAttribute(Qt::WA_DontShowOnScreen);
     modalStandIn.setWindowModality(Qt::ApplicationModal);
     modalStandIn.show();
+    takeKeysTypedAhead(&modalStandIn);
 
     CHOOSECOLORW request{};
     request.lStructSize = sizeof(request);
     request.hwndOwner = parent ? reinterpret_cast<HWND>(parent->window()->winId()) : nullptr;
     request.lpCustColors = customColors.data();
     request.Flags = CC_ANYCOLOR | CC_ENABLEHOOK;
-    request.lpfnHook = raiseOnInit;
+    request.lpfnHook = onDialogMessage;
     // A colour value and a COLORREF share their layout: red in the lowest byte.
     if (initial) {
         request.rgbResult = COLORREF(*initial & 0x00FFFFFF);
         request.Flags |= CC_RGBINIT;
     }
     const bool confirmed = ChooseColorW(&request);
+    s_dialog = nullptr;
     modalStandIn.hide();
     if (!confirmed)
         return std::nullopt;

@@ -3,6 +3,8 @@
 
 #include "xinput.h"
 
+#include "program.h"
+
 #include "barrier.h"
 
 #include <QTest>
@@ -94,12 +96,18 @@ void XInput::pressButton(int button)
     m_lastPress.start();
 }
 
+int XInput::doubleClickInterval()
+{
+    static const int interval = Program::builtProgram().endsWith(QLatin1String(".exe")) ? 500 : 400;
+    return interval;
+}
+
 void XInput::waitUntilPressIsSingle()
 {
     // The server's clock and this one run alike; its stamp on the last press is no later than
     // the timer's start, so the interval is over on the server's clock too (with a margin for
     // the milliseconds both round down).
-    while (m_lastPress.isValid() && !m_lastPress.hasExpired(DoubleClickInterval + 10))
+    while (m_lastPress.isValid() && !m_lastPress.hasExpired(doubleClickInterval() + 10))
         QTest::qWait(5);
 }
 

@@ -24,10 +24,11 @@ public:
 
     bool isAvailable() const { return m_available; }
 
-    // The time within which a second press is the second click of a double-click: Qt's default
-    // (QStyleHints::mouseDoubleClickInterval), as the tests' desktops run no settings daemon
-    // that would set another.
-    static constexpr int DoubleClickInterval = 400;
+    // The time within which a second press is the second click of a double-click for the program
+    // under test: Qt's default on Linux (QStyleHints::mouseDoubleClickInterval), as the tests'
+    // desktops run no settings daemon that would set another; Windows' default for a Windows
+    // program (GetDoubleClickTime), which Qt takes over there.
+    static int doubleClickInterval();
 
     void movePointer(QPoint rootPosition);
     void pressButton(int button = 1);
