@@ -53,9 +53,18 @@ double nowMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// The program under measurement, once started.
+pid_t s_program = 0;
+
+// A failed measurement ends the program it started: left running, the program would keep the
+// caller's output open and the caller waiting for it.
 [[noreturn]] void fail(const std::string &what)
 {
     std::fprintf(stderr, "firstframe: %s\n", what.c_str());
+    if (s_program > 0) {
+        kill(s_program, SIGKILL);
+        waitpid(s_program, nullptr, 0);
+    }
     std::exit(2);
 }
 
@@ -158,6 +167,7 @@ int main(int argc, char **argv)
     pid_t pid;
     if (posix_spawn(&pid, argv[i], nullptr, nullptr, argv + i, environ) != 0)
         fail(std::string("cannot start ") + argv[i]);
+    s_program = pid;
 
     // Find the program's top-level window once it is mapped.
     std::set<Window> watched;
@@ -174,8 +184,10 @@ int main(int argc, char **argv)
         if (nowMs() - t0 > timeoutMs)
             fail("no window appeared");
         int status;
-        if (waitpid(pid, &status, WNOHANG) == pid)
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            s_program = 0;
             fail("the program ended before its window appeared");
+        }
         if (!nextEvent(d, ev, 50))
             continue;
         if (ev.type == CreateNotify && ev.xcreatewindow.parent == root && !ev.xcreatewindow.override_redirect) {
