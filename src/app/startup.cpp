@@ -5,6 +5,7 @@
 
 #include "displaycheck.h"
 #include "fontpreload.h"
+#include "qttranslations.h"
 #include "runtimeerror.h"
 #include "sessionenvironment.h"
 #include "startupmessages.h"
@@ -33,6 +34,7 @@ int run(int, char **argv, const Program &program)
     FontPreload fonts;
     QApplication application(argc, args);
     startupMessages.displayConnected();
+    installQtTranslations();
     fonts.wait();
     removeStartupRuntimeDir();
     if (const QString problem = displayDrawingProblem(); !problem.isEmpty())
