@@ -68,6 +68,19 @@ pid_t s_program = 0;
     std::exit(2);
 }
 
+// Windows come and go while the probe looks at them: a window of the program that is destroyed
+// between its creation event and a question about it answers BadWindow, and is simply not the
+// one wanted. Xlib would end the probe on the first such error.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+int lostServer(Display *)
+{
+    fail("lost the connection to the X server");
+}
+
 long statusField(pid_t pid, const char *field)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -156,6 +169,8 @@ int main(int argc, char **argv)
     Display *d = XOpenDisplay(nullptr);
     if (!d)
         fail("cannot open the display");
+    XSetErrorHandler(ignoreError);
+    XSetIOErrorHandler(lostServer);
     if (!XShmQueryExtension(d))
         fail("the X server has no MIT-SHM");
     const Window root = DefaultRootWindow(d);
