@@ -53,10 +53,32 @@ double nowMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// The program under measurement, once started.
+pid_t s_program = 0;
+
+// A failed measurement ends the program it started: left running, the program would keep the
+// caller's output open and the caller waiting for it.
 [[noreturn]] void fail(const std::string &what)
 {
     std::fprintf(stderr, "firstframe: %s\n", what.c_str());
+    if (s_program > 0) {
+        kill(s_program, SIGKILL);
+        waitpid(s_program, nullptr, 0);
+    }
     std::exit(2);
+}
+
+// Windows come and go while the probe looks at them: a window of the program that is destroyed
+// between its creation event and a question about it answers BadWindow, and is simply not the
+// one wanted. Xlib would end the probe on the first such error.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+int lostServer(Display *)
+{
+    fail("lost the connection to the X server");
 }
 
 long statusField(pid_t pid, const char *field)
@@ -147,6 +169,8 @@ int main(int argc, char **argv)
     Display *d = XOpenDisplay(nullptr);
     if (!d)
         fail("cannot open the display");
+    XSetErrorHandler(ignoreError);
+    XSetIOErrorHandler(lostServer);
     if (!XShmQueryExtension(d))
         fail("the X server has no MIT-SHM");
     const Window root = DefaultRootWindow(d);
@@ -158,6 +182,7 @@ int main(int argc, char **argv)
     pid_t pid;
     if (posix_spawn(&pid, argv[i], nullptr, nullptr, argv + i, environ) != 0)
         fail(std::string("cannot start ") + argv[i]);
+    s_program = pid;
 
     // Find the program's top-level window once it is mapped.
     std::set<Window> watched;
@@ -174,8 +199,10 @@ int main(int argc, char **argv)
         if (nowMs() - t0 > timeoutMs)
             fail("no window appeared");
         int status;
-        if (waitpid(pid, &status, WNOHANG) == pid)
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            s_program = 0;
             fail("the program ended before its window appeared");
+        }
         if (!nextEvent(d, ev, 50))
             continue;
         if (ev.type == CreateNotify && ev.xcreatewindow.parent == root && !ev.xcreatewindow.override_redirect) {

@@ -11,8 +11,9 @@ BIGTEXT_BUILD_PACKAGES=(
     libx11-dev libxtst-dev libfontconfig-dev
     qt6-base-private-dev
 )
-# To run it: the X platform plugin, and a CJK font so the Chinese texts are drawn as characters.
-BIGTEXT_RUN_PACKAGES=(qt6-qpa-plugins fontconfig fonts-wqy-microhei)
+# To run it: the X platform plugin, a CJK font so the Chinese texts are drawn as characters, and
+# Qt's translations, so that what Qt draws speaks the user's language.
+BIGTEXT_RUN_PACKAGES=(qt6-qpa-plugins fontconfig fonts-wqy-microhei qt6-translations-l10n)
 # A virtual X server with a window manager, and the tools that drive and capture it; dbus-x11
 # so that the tests see a bus daemon that the program would wrongly autolaunch.
 BIGTEXT_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils xdotool imagemagick dbus-x11

@@ -5,6 +5,7 @@
 
 #include "displayplatform.h"
 #include "errorreport.h"
+#include "qttranslations.h"
 #include "sessionenvironment.h"
 #include "startupmessages.h"
 
@@ -34,6 +35,7 @@ int run(int, char **argv, const Program &program)
     QApplication application(argc, args);
     startupMessages.displayConnected();
     session.toolkitStarted();
+    installQtTranslations();
     if (const QString problem = displayDrawingProblem(); !problem.isEmpty())
         StartupMessages::fail(problem);
     QApplication::setQuitOnLastWindowClosed(false);
