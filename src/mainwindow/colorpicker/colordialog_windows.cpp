@@ -5,7 +5,8 @@
 
 #include "colordialog.h"
 
-#include <QShortcut>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <array>
@@ -33,23 +34,26 @@ UINT_PTR CALLBACK onDialogMessage(HWND dialog, UINT message, WPARAM, LPARAM)
 }
 
 // Keys typed right after the dialog was asked for (an Esc hard on the Enter that opened it) may
-// reach the program's window that had the focus before the dialog took it, and Qt drops keys
-// for a window the dialog blocks, but only after it has looked them up among the
-// application-wide shortcuts. So the dialog's own two keys are such shortcuts while it is open:
-// Esc cancels it and Enter confirms it, as they do once the dialog has the keyboard.
-void takeKeysTypedAhead(QWidget *modalStandIn)
-{
-    const auto shortcut = [modalStandIn](QKeySequence key, int command) {
-        auto *typedAhead = new QShortcut(key, modalStandIn, [command] {
-            if (s_dialog)
-                PostMessageW(s_dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
-        }, Qt::ApplicationShortcut);
-        typedAhead->setAutoRepeat(false);
-    };
-    shortcut(QKeySequence(Qt::Key_Escape), IDCANCEL);
-    shortcut(QKeySequence(Qt::Key_Return), IDOK);
-    shortcut(QKeySequence(Qt::Key_Enter), IDOK);
-}
+// reach the program's window that had the focus before the dialog took it, which the dialog
+// blocks. While the dialog is open, its own two keys are taken there and handed to it: Esc
+// cancels it and Enter confirms it, as they do once the dialog has the keyboard.
+class KeysTypedAhead : public QAbstractNativeEventFilter {
+public:
+    KeysTypedAhead() { QCoreApplication::instance()->installNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "windows_generic_MSG" || !s_dialog)
+            return false;
+        const MSG *msg = static_cast<const MSG *>(message);
+        if (msg->message != WM_KEYDOWN || msg->hwnd == s_dialog || IsChild(s_dialog, msg->hwnd))
+            return false;
+        if (msg->wParam != VK_ESCAPE && msg->wParam != VK_RETURN)
+            return false;
+        PostMessageW(s_dialog, WM_COMMAND, MAKEWPARAM(msg->wParam == VK_ESCAPE ? IDCANCEL : IDOK, BN_CLICKED), 0);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -69,7 +73,7 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
     modalStandIn.setAttribute(Qt::WA_DontShowOnScreen);
     modalStandIn.setWindowModality(Qt::ApplicationModal);
     modalStandIn.show();
-    takeKeysTypedAhead(&modalStandIn);
+    const KeysTypedAhead keysTypedAhead;
 
     CHOOSECOLORW request{};
     request.lStructSize = sizeof(request);
