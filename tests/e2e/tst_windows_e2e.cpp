@@ -1,12 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The bigtext developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The colour dialog of the Windows build, which is Windows' own, run under Wine on a real X server
-// with a window manager: its title in the user's language, Esc, a basic colour that shows in the
-// picker and in the text, custom colours that last for the run and no longer, and nothing of the
-// program's lying over it. Wine's dialog takes its colours from the mouse (its grids have no
-// keyboard), its fields and buttons from the keyboard.
+// What only the Windows build has, run under Wine on a real X server with a window manager.
+// Windows' own colour dialog: its title in the user's language, Esc, a basic colour that shows in
+// the picker and in the text, custom colours that last for the run and no longer, and nothing of
+// the program's lying over it. Wine's dialog takes its colours from the mouse (its grids have no
+// keyboard), its fields and buttons from the keyboard. And a start-up that cannot start its
+// platform (the portable folder copied in part, without platforms\qwindows.dll): a program
+// without a console shows the user a message box worded for Windows, and ends with status -1
+// once it is closed.
 
+#include "appprocess.h"
 #include "drag.h"
 #include "mainwindowplaces.h"
 #include "pixels.h"
@@ -14,6 +18,10 @@
 #include "xconnection.h"
 #include "xinput.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -48,7 +56,7 @@ QRect areaOf(const QImage &image, QRgb colour)
 
 } // namespace
 
-class ColourDialogWineE2E : public QObject {
+class WindowsE2E : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -60,6 +68,7 @@ private Q_SLOTS:
     void escapeKeepsThePickersColour();
     void basicColourShowsInPickerAndText();
     void customColoursLastForTheRun();
+    void missingPlatformPluginIsShownInABox();
 
 private:
     void start(const QString &lang = QStringLiteral("C.UTF-8"));
@@ -74,7 +83,7 @@ private:
     std::unique_ptr<Program> m_program;
 };
 
-void ColourDialogWineE2E::initTestCase()
+void WindowsE2E::initTestCase()
 {
     if (!Program::builtProgram().endsWith(QLatin1String(".exe")))
         QSKIP("drives the Windows build: BIGTEXT_E2E_PROGRAM names no .exe");
@@ -84,7 +93,7 @@ void ColourDialogWineE2E::initTestCase()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
-void ColourDialogWineE2E::cleanup()
+void WindowsE2E::cleanup()
 {
     if (QTest::currentTestFailed())
         releaseEverything(*m_input);
@@ -92,7 +101,7 @@ void ColourDialogWineE2E::cleanup()
 }
 
 // Wine takes the Windows locale from the C library's: the tests' own locales are in LOCPATH.
-void ColourDialogWineE2E::start(const QString &lang)
+void WindowsE2E::start(const QString &lang)
 {
     m_program = std::make_unique<Program>(*m_x);
     m_program->process().setEnvironment(QStringLiteral("LANG"), lang);
@@ -102,7 +111,7 @@ void ColourDialogWineE2E::start(const QString &lang)
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
-std::optional<TopLevel> ColourDialogWineE2E::openDialog()
+std::optional<TopLevel> WindowsE2E::openDialog()
 {
     const QPoint picker = m_program->toRoot(mainWindow().picker.center());
     m_input->click(picker);
@@ -118,13 +127,13 @@ std::optional<TopLevel> ColourDialogWineE2E::openDialog()
     return dialog;
 }
 
-bool ColourDialogWineE2E::dialogGone() const
+bool WindowsE2E::dialogGone() const
 {
     const qint64 pid = m_program->process().programPid();
     return waitUntil([&] { return TopLevel::ofProcess(*m_x, pid).size() == 1 && m_program->window().hasInputFocus(); }, 5000);
 }
 
-void ColourDialogWineE2E::titleIsInTheUsersLanguage_data()
+void WindowsE2E::titleIsInTheUsersLanguage_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("title");
@@ -132,7 +141,7 @@ void ColourDialogWineE2E::titleIsInTheUsersLanguage_data()
     QTest::newRow("Chinese") << "zh_CN.UTF-8" << "颜色";
 }
 
-void ColourDialogWineE2E::titleIsInTheUsersLanguage()
+void WindowsE2E::titleIsInTheUsersLanguage()
 {
     QFETCH(QString, lang);
     QFETCH(QString, title);
@@ -151,7 +160,7 @@ void ColourDialogWineE2E::titleIsInTheUsersLanguage()
     QVERIFY2(dialogGone(), "Esc did not end the dialog");
 }
 
-void ColourDialogWineE2E::escapeKeepsThePickersColour()
+void WindowsE2E::escapeKeepsThePickersColour()
 {
     start();
     if (QTest::currentTestFailed())
@@ -171,7 +180,7 @@ void ColourDialogWineE2E::escapeKeepsThePickersColour()
     QCOMPARE(swatch(), qRgb(0, 0, 0));
 }
 
-void ColourDialogWineE2E::basicColourShowsInPickerAndText()
+void WindowsE2E::basicColourShowsInPickerAndText()
 {
     start();
     if (QTest::currentTestFailed())
@@ -197,7 +206,7 @@ void ColourDialogWineE2E::basicColourShowsInPickerAndText()
     QTRY_VERIFY_WITH_TIMEOUT(countPixels(m_program->screen(), band, [](QRgb c) { return c == BasicColour; }) > 200, 5000);
 }
 
-void ColourDialogWineE2E::customColoursLastForTheRun()
+void WindowsE2E::customColoursLastForTheRun()
 {
     start();
     if (QTest::currentTestFailed())
@@ -235,5 +244,39 @@ void ColourDialogWineE2E::customColoursLastForTheRun()
     QVERIFY2(dialogGone(), "Esc did not end the dialog");
 }
 
-QTEST_GUILESS_MAIN(ColourDialogWineE2E)
-#include "tst_colordialog_wine_e2e.moc"
+void WindowsE2E::missingPlatformPluginIsShownInABox()
+{
+    // A copy of the portable folder without the platform plugin.
+    const QDir portable = QFileInfo(Program::builtProgram()).absoluteDir();
+    QTemporaryDir copy;
+    QVERIFY(copy.isValid());
+    QDirIterator it(portable.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString relative = portable.relativeFilePath(from);
+        if (relative == QLatin1String("platforms/qwindows.dll"))
+            continue;
+        QVERIFY(QDir(copy.path()).mkpath(QFileInfo(relative).path()));
+        QVERIFY(QFile::copy(from, copy.filePath(relative)));
+    }
+
+    AppProcess app(copy.filePath(QStringLiteral("bigtext.exe")));
+    QVERIFY(app.start());
+    QVERIFY(waitUntil([&] { return app.programPid() != 0 || !app.isRunning(); }, 30000));
+    const auto box = TopLevel::waitFor(*m_x, app.programPid(), 30000);
+    QVERIFY2(box, qPrintable("no message box appeared; output: " + QString::fromLocal8Bit(app.standardError())));
+    QCOMPARE(box->netWmName(), QStringLiteral("bigtext"));
+    // The same words on stderr, for whoever started it from a prompt.
+    const QString expected = QStringLiteral("bigtext: cannot start Qt's Windows platform plugin, platforms\\qwindows.dll "
+                                            "in bigtext's folder: it is missing or damaged. Unpack or install bigtext again.");
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(app.standardError()).contains(expected), 5000);
+
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasInputFocus(), 5000);
+    m_input->tapKey("Return");
+    QVERIFY2(app.waitForExit(10000), "the process did not end after the box was closed");
+    QVERIFY(app.exitedNormally());
+    QCOMPARE(app.exitCode(), 255);
+}
+
+QTEST_GUILESS_MAIN(WindowsE2E)
+#include "tst_windows_e2e.moc"
