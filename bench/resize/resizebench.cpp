@@ -209,8 +209,8 @@ int main(int argc, char **argv)
                 qPrintable(QGuiApplication::platformName()),
                 QGuiApplication::platformName() == QLatin1String("xcb") ? ", each step waits until the X server has the frame" : "");
     std::printf("baseline: a frameless window filling itself with the face colour, same sizes, same steps\n");
-    std::printf("%-11s %6s %6s %7s %11s %11s %7s %7s\n", "case", "width", "height", "chars", "program_ms",
-                "baseline_ms", "ratio", "spread");
+    std::printf("%-11s %6s %6s %7s %11s %11s %7s %7s %9s\n", "case", "width", "height", "chars", "program_ms",
+                "baseline_ms", "ratio", "spread", "cache_kb");
     controls.picker.setColor(kit::rgb(200, 30, 30));
     std::vector<std::string> summary;
     for (const Case &c : cases) {
@@ -270,16 +270,19 @@ int main(int argc, char **argv)
         // Half the interquartile range of the per-round ratios, as a plain noise figure.
         const double spread = (sorted[sorted.size() * 3 / 4] - sorted[sorted.size() / 4]) / 2;
         const int chars = int(QString::fromUtf8(c.text.data(), qsizetype(c.text.size())).size());
-        std::printf("%-11s %6d %6d %7d %11.3f %11.3f %7.2f %7.2f\n", c.name.c_str(), sizes[0].width(), c.height, chars,
-                    median(prog), median(base), ratio, spread);
+        // What the label keeps of the text's glyphs once it has been drawn at both sizes.
+        const auto *label = dynamic_cast<const kit::LineWidget *>(controls.display.widget());
+        const std::size_t cacheBytes = label ? label->cachedBytes() : 0;
+        std::printf("%-11s %6d %6d %7d %11.3f %11.3f %7.2f %7.2f %9.1f\n", c.name.c_str(), sizes[0].width(), c.height,
+                    chars, median(prog), median(base), ratio, spread, cacheBytes / 1024.0);
         std::fflush(stdout);
-        char line[300];
+        char line[400];
         std::snprintf(line, sizeof line,
                       "resize case=%s platform=%s sizes=%s width=%d height=%d chars=%d program_ms=%.4f baseline_ms=%.4f ratio=%.3f "
-                      "spread=%.3f rounds=%d large_glyphs=%s",
+                      "spread=%.3f rounds=%d large_glyphs=%s cache_bytes=%zu",
                       c.name.c_str(), qPrintable(QGuiApplication::platformName()),
                       sweep == 2 ? "alternate" : qPrintable(QStringLiteral("sweep%1").arg(sweep)), sizes[0].width(), c.height,
-                      chars, median(prog), median(base), ratio, spread, rounds, largeGlyphs);
+                      chars, median(prog), median(base), ratio, spread, rounds, largeGlyphs, cacheBytes);
         summary.push_back(line);
     }
     std::printf("\n");

@@ -7,14 +7,16 @@
 // QPainter::drawText would place them, and for long texts the widths of the text in pieces, so
 // that only the stretch around the visible part needs laying out.
 
+#include "outlinefill.h"
+
 #include <QFont>
 #include <QGlyphRun>
-#include <QHash>
 #include <QRawFont>
 #include <QRectF>
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QPaintDevice;
@@ -25,19 +27,28 @@ namespace kit::textline {
 constexpr qsizetype WholeLineLimit = 512;
 // The pieces of a long text are measured at this size, without hinting, and scaled.
 constexpr qreal ReferencePixelSize = 256;
-// Glyph outline bounds are taken at this size and scaled.
-constexpr qreal BoundsPixelSize = 1024;
-// Glyphs larger than this are filled apart from glyphs their pixels cannot touch.
+// Glyphs up to this size are drawn by the painter, as drawText draws them; larger ones by the
+// kit's outline filler (outlinefill.h) where the painter allows it.
 constexpr qreal SeparateFillPixelSize = 256;
 
 // The characters that would start a new line or a tab stop become spaces, as in one line of
 // QPainter::drawText(Qt::TextSingleLine); so do the paragraph and line separators.
 QString singleLine(const QString &text);
 
-// A font's glyph outline bounds at BoundsPixelSize, filled in as glyphs are drawn.
+// A face's glyph outlines in font units, each fetched once, when a glyph is first drawn, and
+// scaled to every size after. Qt's FreeType engine itself loads a glyph's outline at one em =
+// unitsPerEm pixels and scales that to the font's size, so the outline at any size is this one
+// scaled, but for the rounding of the scaled points to 1/64 pixel; other engines give unhinted
+// outlines at every size.
 struct ReferenceFont {
-    QRawFont font;
-    QHash<quint32, QRectF> bounds;
+    QRawFont units; // the face at unitsPerEm pixels
+    struct Glyph {
+        QRectF bounds; // of the outline, in font units; empty for a glyph without one
+        std::optional<Outline> outline; // kept only for glyphs the kit's filler draws
+    };
+    // Node-based, so that an outline stays where it is while other glyphs are added.
+    std::unordered_map<quint32, Glyph> glyphs;
+    std::size_t outlineBytes = 0;
 };
 
 // Glyphs of one font in the order QPainter::drawText fills them, with their positions relative

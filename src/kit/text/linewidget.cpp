@@ -3,13 +3,12 @@
 
 #include "linewidget.h"
 
-#include "outlinefill.h"
-
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace kit {
 
@@ -28,7 +27,20 @@ void LineWidget::setText(const QString &text)
     m_display = singleLine(m_text);
     m_lineSpan.reset();
     m_piecesKey.reset();
+    m_referenceFonts.clear();
     update();
+}
+
+std::size_t LineWidget::cachedBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto &[key, reference] : m_referenceFonts) {
+        // A hash node: the glyph, its key and the link to the next node.
+        bytes += key.first.capacity() + key.second.capacity() * sizeof(QChar) + reference.outlineBytes
+            + reference.glyphs.size() * (sizeof(std::pair<const quint32, ReferenceFont::Glyph>) + 2 * sizeof(void *))
+            + reference.glyphs.bucket_count() * sizeof(void *);
+    }
+    return bytes;
 }
 
 void LineWidget::paintEvent(QPaintEvent *e)
@@ -38,15 +50,18 @@ void LineWidget::paintEvent(QPaintEvent *e)
     QPainter p(this);
     p.setFont(font());
     p.setPen(penColor());
-    // The painter fills a text item's outlines as one path; filling apart glyphs whose pixels
-    // cannot meet gives the very same pixels, and keeps each fill small: the rasterizer's cost
-    // grows faster than the outline it fills.
     const QRegion exposed = e->region() & rect();
     const PlacedLine placed = placeLine(exposed.boundingRect());
-    std::vector<GlyphGroup> groups;
-    for (Run &run : placed.line->runs)
-        groupGlyphs(run, placed.origin, QRectF(exposed.boundingRect()), groups);
-    drawGroups(p, placed.origin, groups, exposed);
+    const bool filler = !(font().styleStrategy() & QFont::NoAntialias) && s_largeGlyphs == LargeGlyphs::OutlineFiller;
+    for (Run &run : placed.line->runs) {
+        const std::vector<int> picked = pickGlyphs(run, placed.origin, QRectF(exposed.boundingRect()));
+        if (picked.empty())
+            continue;
+        // Large glyphs are filled straight into the painter's image where it allows that.
+        if (filler && run.font.pixelSize() > SeparateFillPixelSize && fillGlyphs(p, run, picked, placed.origin, exposed))
+            continue;
+        drawGlyphs(p, run, picked, placed.origin);
+    }
 }
 
 void LineWidget::changeEvent(QEvent *e)
@@ -93,20 +108,50 @@ LineWidget::PlacedLine LineWidget::placeLine(const QRect &visible)
     return {line, QPointF(fixed(left), fixed(top) + ascent - line->ascent)};
 }
 
-void LineWidget::groupGlyphs(Run &run, QPointF origin, const QRectF &area, std::vector<GlyphGroup> &groups)
+// The glyphs of the run whose outline reaches into the area, in the run's order.
+std::vector<int> LineWidget::pickGlyphs(Run &run, QPointF origin, const QRectF &area)
 {
-    // Glyphs of the run whose outline reaches into the area, left to right.
     std::vector<int> picked;
     for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
         const QRectF b = outlineBounds(run, i);
         if (!b.isEmpty() && b.translated(origin + run.positions[i]).intersects(area))
             picked.push_back(int(i));
     }
+    return picked;
+}
+
+// The glyphs' outlines, each the face's outline in font units scaled to the run's size, filled
+// together as one outline, as the painter fills a text item: where glyphs overlap, once.
+bool LineWidget::fillGlyphs(QPainter &p, Run &run, const std::vector<int> &picked, QPointF origin,
+                            const QRegion &exposed)
+{
+    std::vector<PlacedOutline> outlines;
+    outlines.reserve(picked.size());
+    // A font without a reference has its outlines loaded at its own size, for this fill only.
+    std::deque<Outline> own;
+    ReferenceFont *reference = run.reference.value_or(nullptr);
+    const qreal scale = reference ? run.font.pixelSize() / reference->units.pixelSize() : 1;
+    for (int i : picked) {
+        const QPointF at = origin + run.positions[i];
+        if (reference) {
+            if (const std::optional<Outline> &o = glyphOf(*reference, run.glyphs[i], true).outline)
+                outlines.push_back({&*o, scale, at});
+        } else if (std::optional<Outline> o = Outline::fromPath(run.font.pathForGlyph(run.glyphs[i]))) {
+            outlines.push_back({&own.emplace_back(std::move(*o)), 1, at});
+        }
+    }
+    return fillOutlines(p, outlines, p.pen().color(), exposed);
+}
+
+// Through the painter, as drawText draws them. The painter fills a text item's outlines as one
+// path; filling apart large glyphs whose pixels cannot meet gives the very same pixels, and keeps
+// each fill small: the painter's rasterizer's cost grows faster than the outline it fills. Small
+// glyphs gain nothing from that, so they are drawn in one go.
+void LineWidget::drawGlyphs(QPainter &p, const Run &run, std::vector<int> picked, QPointF origin) const
+{
     const auto leftOf = [&](int g) { return run.bounds[std::size_t(g)].left() + run.positions[g].x(); };
     const auto rightOf = [&](int g) { return run.bounds[std::size_t(g)].right() + run.positions[g].x(); };
     std::sort(picked.begin(), picked.end(), [&](int a, int b) { return leftOf(a) < leftOf(b); });
-    // Glyphs whose pixels may touch are filled together, the groups apart. Small glyphs gain
-    // nothing from that, so they are filled in one go.
     const bool large = run.font.pixelSize() > SeparateFillPixelSize;
     std::size_t k = 0;
     while (k < picked.size()) {
@@ -120,55 +165,23 @@ void LineWidget::groupGlyphs(Run &run, QPointF origin, const QRectF &area, std::
             right = std::max(right, std::ceil(rightOf(g)) + 1);
         }
         std::sort(members.begin(), members.end()); // the run's own order within a fill
-        GlyphGroup group{&run, {}, {}, large};
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
         for (int g : members) {
-            group.glyphs.append(run.glyphs[g]);
-            group.positions.append(run.positions[g]);
+            glyphs.append(run.glyphs[g]);
+            positions.append(run.positions[g]);
         }
-        groups.push_back(std::move(group));
-    }
-}
-
-void LineWidget::drawGroups(QPainter &p, QPointF origin, const std::vector<GlyphGroup> &groups,
-                                  const QRegion &exposed) const
-{
-    const auto glyphRun = [](const GlyphGroup &g) {
         QGlyphRun part;
-        part.setRawFont(g.run->font);
-        part.setGlyphIndexes(g.glyphs);
-        part.setPositions(g.positions);
-        return part;
-    };
-    const bool antialiased = !(font().styleStrategy() & QFont::NoAntialias);
-    const bool filler = antialiased && s_largeGlyphs == LargeGlyphs::OutlineFiller;
-    // Large glyphs are filled straight into the painter's image where it allows that, after the
-    // painter has drawn the rest.
-    std::vector<QPainterPath> outlines;
-    std::vector<const GlyphGroup *> outlined;
-    for (const GlyphGroup &g : groups) {
-        if (!(g.large && filler)) {
-            p.drawGlyphRun(origin, glyphRun(g));
-            continue;
-        }
-        // One outline for the group, so that where its glyphs overlap they are filled once, as
-        // the painter fills a text item.
-        QPainterPath outline;
-        outline.setFillRule(Qt::WindingFill);
-        for (qsizetype i = 0; i < g.glyphs.size(); ++i)
-            outline.addPath(g.run->font.pathForGlyph(g.glyphs[i]).translated(origin + g.positions[i]));
-        outlines.push_back(std::move(outline));
-        outlined.push_back(&g);
-    }
-    if (!outlines.empty() && !fillOutlines(p, outlines, p.pen().color(), exposed)) {
-        for (const GlyphGroup *g : outlined)
-            p.drawGlyphRun(origin, glyphRun(*g));
+        part.setRawFont(run.font);
+        part.setGlyphIndexes(glyphs);
+        part.setPositions(positions);
+        p.drawGlyphRun(origin, part);
     }
 }
 
-// Where a glyph's outline may reach, around its position. Loading a hinted outline at these
-// sizes costs more than filling it, so the bounds come from the outline at a fixed size, scaled,
-// with room for what hinting may move; a glyph is only ever given more room than it takes,
-// which costs a fill at most and never changes a pixel.
+// Where a glyph's outline may reach, around its position: the face's outline scaled, with room
+// for what hinting may move where the painter draws the glyph; a glyph is only ever given more
+// room than it takes, which costs a fill at most and never changes a pixel.
 QRectF LineWidget::outlineBounds(Run &run, qsizetype i)
 {
     const auto k = std::size_t(i);
@@ -178,12 +191,11 @@ QRectF LineWidget::outlineBounds(Run &run, qsizetype i)
         if (!run.reference)
             run.reference = referenceFor(run.font);
         if (ReferenceFont *reference = *run.reference) {
-            auto ref = reference->bounds.find(run.glyphs[i]);
-            if (ref == reference->bounds.end())
-                ref = reference->bounds.insert(run.glyphs[i], reference->font.pathForGlyph(run.glyphs[i]).controlPointRect());
-            if (!ref->isEmpty()) {
-                const qreal scale = size / BoundsPixelSize;
-                run.bounds[k] = QRectF(ref->topLeft() * scale, ref->size() * scale).adjusted(-room, -room, room, room);
+            // Only the bounds are kept: of a long line, few glyphs are ever drawn.
+            const QRectF b = glyphOf(*reference, run.glyphs[i], false).bounds;
+            if (!b.isEmpty()) {
+                const qreal scale = size / reference->units.pixelSize();
+                run.bounds[k] = QRectF(b.topLeft() * scale, b.size() * scale).adjusted(-room, -room, room, room);
             }
         } else if (const QRectF own = run.font.pathForGlyph(run.glyphs[i]).controlPointRect(); !own.isEmpty()) {
             run.bounds[k] = own.adjusted(-room, -room, room, room);
@@ -193,22 +205,36 @@ QRectF LineWidget::outlineBounds(Run &run, qsizetype i)
     return run.bounds[k];
 }
 
+const ReferenceFont::Glyph &LineWidget::glyphOf(ReferenceFont &reference, quint32 glyph, bool keepOutline)
+{
+    auto it = reference.glyphs.find(glyph);
+    if (it != reference.glyphs.end() && (it->second.outline || !keepOutline || it->second.bounds.isEmpty()))
+        return it->second;
+    std::optional<Outline> outline = Outline::fromPath(reference.units.pathForGlyph(glyph));
+    ReferenceFont::Glyph &g = reference.glyphs[glyph];
+    g.bounds = outline ? outline->bounds() : QRectF();
+    if (keepOutline && outline && !g.bounds.isEmpty()) {
+        reference.outlineBytes += outline->bytes();
+        g.outline = std::move(outline);
+    }
+    return g;
+}
+
 // The reference is shared by all sizes of one face, which its naming table (family and style
 // names, in every language it has) and its style name tell apart; QRawFont::familyName() cannot,
 // since a font engine may come without a family name (a substitute font, say) and Qt 6.4 then
-// reads the first entry of an empty list. A font without a naming table gets no reference: its
-// glyphs are measured at their own size.
+// reads the first entry of an empty list. A font without a naming table, or without an em
+// square, gets no reference: its glyphs are measured and filled at their own size.
 ReferenceFont *LineWidget::referenceFor(const QRawFont &font)
 {
-    const QByteArray names = font.fontTable("name");
-    if (names.isEmpty())
+    std::pair<QByteArray, QString> key(font.fontTable("name"), font.styleName());
+    if (key.first.isEmpty() || !(font.unitsPerEm() > 0))
         return nullptr;
-    const QByteArray key = names + '\n' + font.styleName().toUtf8();
     auto it = m_referenceFonts.find(key);
     if (it == m_referenceFonts.end()) {
-        QRawFont ref = font;
-        ref.setPixelSize(BoundsPixelSize);
-        it = m_referenceFonts.emplace(key, ReferenceFont{ref, {}}).first;
+        QRawFont units = font;
+        units.setPixelSize(font.unitsPerEm());
+        it = m_referenceFonts.emplace(std::move(key), ReferenceFont{units, {}, 0}).first;
     }
     return &it->second;
 }

@@ -26,6 +26,9 @@ public:
     const QString &text() const { return m_text; }
     void setText(const QString &text);
 
+    // What the kept glyph outlines and bounds of the text take in memory, in bytes.
+    std::size_t cachedBytes() const;
+
     // How glyphs over SeparateFillPixelSize are filled: by the kit's outline filler, or by the
     // painter like every other glyph. Only the resize benchmark switches, to compare the two.
     enum class LargeGlyphs { OutlineFiller, Painter };
@@ -44,19 +47,15 @@ private:
         textline::Line *line;
         QPointF origin;
     };
-    // Glyphs of one run that are filled in one go.
-    struct GlyphGroup {
-        const textline::Run *run;
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        bool large;
-    };
 
     PlacedLine placeLine(const QRect &visible);
-    void groupGlyphs(textline::Run &run, QPointF origin, const QRectF &area, std::vector<GlyphGroup> &groups);
-    void drawGroups(QPainter &p, QPointF origin, const std::vector<GlyphGroup> &groups, const QRegion &exposed) const;
+    std::vector<int> pickGlyphs(textline::Run &run, QPointF origin, const QRectF &area);
+    bool fillGlyphs(QPainter &p, textline::Run &run, const std::vector<int> &picked, QPointF origin,
+                    const QRegion &exposed);
+    void drawGlyphs(QPainter &p, const textline::Run &run, std::vector<int> picked, QPointF origin) const;
 
     QRectF outlineBounds(textline::Run &run, qsizetype i);
+    const textline::ReferenceFont::Glyph &glyphOf(textline::ReferenceFont &reference, quint32 glyph, bool keepOutline);
     textline::ReferenceFont *referenceFor(const QRawFont &font);
     textline::Line &stretch(qsizetype from, qsizetype to);
     const textline::Pieces &measuredPieces();
@@ -71,8 +70,9 @@ private:
     std::optional<std::pair<qsizetype, qsizetype>> m_lineSpan; // from, to
     textline::Pieces m_pieces;
     std::optional<std::pair<QFont, Qt::LayoutDirection>> m_piecesKey;
-    // Outline bounds of the glyphs drawn so far, at the reference size, by font.
-    std::map<QByteArray, textline::ReferenceFont> m_referenceFonts;
+    // The outlines of the text's glyphs drawn so far, by face (its naming table and style
+    // name); dropped with the text.
+    std::map<std::pair<QByteArray, QString>, textline::ReferenceFont> m_referenceFonts;
 };
 
 } // namespace kit

@@ -8,8 +8,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 
 namespace kit {
 
@@ -22,14 +24,12 @@ constexpr double FlatnessTolerance = 1.0 / 16;
 // A curve is cut into at most this many lines, however large.
 constexpr int MaxCurveSegments = 1024;
 
-// What one edge leaves in one pixel cell: the height it crosses there (signed by direction)
-// and that height times the sum of its two distances from the cell's left edge. From these
-// two the sweep gets the cell's own coverage and the winding carried to the cells on its right.
-struct Cell {
-    int x;
-    int y;
-    float cover;
-    float area;
+// A line of an outline within the rectangle being filled, going down from (x0, y0) to
+// (x1, y1); sign is -1 where the outline runs up.
+struct Edge {
+    double x0, y0, x1, y1;
+    double dxdy;
+    double sign;
 };
 
 // Where the spans of a fill go: rows of 32-bit premultiplied pixels, and the colour they get.
@@ -37,235 +37,164 @@ struct Target {
     uchar *bits;
     qsizetype bytesPerLine;
     QRgb colour; // opaque
+    // The colour at each coverage, worked out once for the many pixels of a fill.
+    std::array<quint32, 256> tinted;
 };
 
-// c × a / 255 on the four channels at once, rounded as the raster engine rounds it.
+// c × a / 255 on the four channels at once, rounded as the raster engine rounds it. Each
+// channel gets 16 bits of a 64-bit word, room enough for its product and the rounding, so that
+// one multiplication does all four.
 inline quint32 byteMul(quint32 x, quint32 a)
 {
-    quint32 t = (x & 0xff00ff) * a;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a;
-    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
-    x &= 0xff00ff00;
-    return x | t;
+    constexpr quint64 Lanes = 0x00ff00ff00ff00ff;
+    quint64 t = ((quint64(x) << 24) | x) & Lanes; // channels 0 and 2 low, 1 and 3 high
+    t *= a;
+    t = ((t + ((t >> 8) & Lanes) + 0x0080008000800080) >> 8) & Lanes;
+    return quint32(t | (t >> 24));
 }
 
 // Accumulated area (a winding number, 1 for a covered pixel) as 8-bit coverage under the
 // non-zero rule, scaled and cut as the raster engine's rasterizer does.
-inline unsigned coverageOf(float winding)
+inline unsigned coverageOf(double winding)
 {
-    const float v = std::fabs(winding) * 256;
+    const double v = std::fabs(winding) * 256;
     return v >= 255 ? 255u : unsigned(v);
 }
 
-// An outline as the lines of its edges, in image coordinates. Curves are cut into lines once,
-// the first time a rectangle needs them: a curve wholly above, below, left or right of a
-// rectangle leaves there the same cells as the line between its ends (none, or the same height
-// down the left side), so it stands as that line and is never cut up for that rectangle.
-class Edges {
+// Scan conversion of outlines within one rectangle of the image, by exact area coverage.
+//
+// The outlines' lines, cut to the rectangle, become edges. The rows are then swept one after
+// the other with the edges that cross each: the part of an edge within a row leaves in each
+// pixel it passes through the height it crosses there and where (a cell); summed from left to
+// right these give each such pixel its coverage, and the pixels up to the next one the winding
+// left behind, all of them at once. A row is finished before the next begins and its pixels are
+// written once for all the outlines, however many glyphs they are.
+//
+// Edges left of the rectangle still count for the winding inside it, so their parts there run
+// down its left side; parts right of it, above or below it are dropped.
+class Rasterizer {
 public:
-    // False for a malformed path, which is then left out, as the painter leaves it out.
-    bool build(const QPainterPath &path, QPointF shift)
+    void reset(const QRect &rect)
     {
+        m_left = rect.left();
+        m_top = rect.top();
+        m_right = rect.right() + 1;
+        m_bottom = rect.bottom() + 1;
         m_edges.clear();
-        m_points.clear();
-        const int n = path.elementCount();
+    }
+
+    bool reaches(const QRectF &b) const
+    {
+        // A closed outline wholly left of the rectangle winds to nothing inside it.
+        return !(b.bottom() <= m_top || b.top() >= m_bottom || b.right() <= m_left || b.left() >= m_right);
+    }
+
+    // An outline's contours, each closed, with every point p at p * scale + offset.
+    void addOutline(const Outline &outline, double scale, QPointF offset)
+    {
+        const Outline::Point *p = outline.points().data();
+        const double dx = offset.x(), dy = offset.y();
+        const auto next = [&] {
+            const QPointF q(p->x * scale + dx, p->y * scale + dy);
+            ++p;
+            return q;
+        };
         QPointF start, last;
         bool open = false;
-        for (int i = 0; i < n; ++i) {
-            const QPainterPath::Element e = path.elementAt(i);
-            const QPointF to = QPointF(e.x, e.y) + shift;
-            switch (e.type) {
-            case QPainterPath::MoveToElement:
+        for (const Outline::Step step : outline.steps()) {
+            switch (step) {
+            case Outline::Step::Move:
                 if (open)
                     addLine(last, start);
-                start = last = to;
+                start = last = next();
                 open = true;
                 break;
-            case QPainterPath::LineToElement:
-                if (!open)
-                    return false;
+            case Outline::Step::Line: {
+                const QPointF to = next();
                 addLine(last, to);
                 last = to;
                 break;
-            case QPainterPath::CurveToElement: {
-                if (!open || i + 2 >= n || path.elementAt(i + 1).type != QPainterPath::CurveToDataElement
-                    || path.elementAt(i + 2).type != QPainterPath::CurveToDataElement)
-                    return false;
-                const QPointF c2 = QPointF(path.elementAt(i + 1).x, path.elementAt(i + 1).y) + shift;
-                const QPointF end = QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y) + shift;
-                m_edges.push_back(Edge{last, to, c2, end, true});
+            }
+            case Outline::Step::Cubic: {
+                const QPointF c1 = next();
+                const QPointF c2 = next();
+                const QPointF end = next();
+                addCubic(last, c1, c2, end);
                 last = end;
-                i += 2;
                 break;
             }
-            case QPainterPath::CurveToDataElement:
-                return false;
             }
         }
         if (open)
             addLine(last, start);
-        return true;
     }
 
-    // Every line of the outline as it matters within the rectangle, in order.
-    template <class LineTo> void forEachLine(const QRectF &rect, LineTo &&lineTo)
-    {
-        for (Edge &e : m_edges) {
-            if (!e.curve || e.outside(rect)) {
-                lineTo(e.p0, e.p3);
-                continue;
-            }
-            if (e.first < 0)
-                flatten(e);
-            QPointF from = e.p0;
-            for (int k = e.first; k < e.first + e.count; ++k) {
-                lineTo(from, m_points[std::size_t(k)]);
-                from = m_points[std::size_t(k)];
-            }
-            lineTo(from, e.p3);
-        }
-    }
-
-private:
-    struct Edge {
-        QPointF p0, p1, p2, p3; // a line runs from p0 to p3
-        bool curve;
-        int first = -1; // the curve's inner points in m_points, once cut up
-        int count = 0;
-
-        bool outside(const QRectF &r) const
-        {
-            const double top = std::min({p0.y(), p1.y(), p2.y(), p3.y()});
-            const double bottom = std::max({p0.y(), p1.y(), p2.y(), p3.y()});
-            const double left = std::min({p0.x(), p1.x(), p2.x(), p3.x()});
-            const double right = std::max({p0.x(), p1.x(), p2.x(), p3.x()});
-            return bottom <= r.top() || top >= r.top() + r.height() || right <= r.left() || left >= r.left() + r.width();
-        }
-    };
-
-    void addLine(QPointF a, QPointF b) { m_edges.push_back(Edge{a, a, b, b, false}); }
-
-    // A cubic Bézier as lines, as many as keep the flattened curve within the tolerance: with
-    // n equal steps in t a cubic strays at most |second derivative| / (8 n²) from its chords.
-    void flatten(Edge &e)
-    {
-        const QPointF d1 = e.p0 - 2 * e.p1 + e.p2;
-        const QPointF d2 = e.p1 - 2 * e.p2 + e.p3;
-        const double dd = std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
-        const int n = std::clamp(int(std::ceil(std::sqrt(0.75 * dd / FlatnessTolerance))), 1, MaxCurveSegments);
-        e.first = int(m_points.size());
-        e.count = n - 1;
-        for (int i = 1; i < n; ++i) {
-            const double t = double(i) / n, u = 1 - t;
-            m_points.push_back(u * u * u * e.p0 + 3 * u * u * t * e.p1 + 3 * u * t * t * e.p2 + t * t * t * e.p3);
-        }
-    }
-
-    std::vector<Edge> m_edges;
-    std::vector<QPointF> m_points;
-};
-
-// Scan conversion of one outline within one rectangle of the image, by exact area coverage:
-// the outline's edges, flattened into lines and cut to the rectangle, leave cells in the pixels
-// they pass through; the cells are gathered by row, sorted along it, and one sweep per row
-// turns them into spans. Edges left of the rectangle still count for the winding inside it, so
-// their parts there run down its left side; parts right of it, above or below it are dropped.
-class Rasterizer {
-public:
-    void reset(const QRect &clip)
-    {
-        m_left = clip.left();
-        m_top = clip.top();
-        m_right = clip.right() + 1;
-        m_bottom = clip.bottom() + 1;
-        m_cells.clear();
-        m_current = Cell{0, 0, 0, 0};
-        m_hasCurrent = false;
-    }
-
-    // An outline's edges, cut to the rectangle and turned into cells.
-    void addEdges(Edges &edges)
-    {
-        edges.forEachLine(QRectF(m_left, m_top, m_right - m_left, m_bottom - m_top),
-                          [this](QPointF a, QPointF b) { line(a, b); });
-        flushCell();
-    }
-
+    // The rows are swept from the bottom up: what lies beneath the text was painted just
+    // before, from the top down, so its last rows are the ones still in the processor's caches,
+    // and the addresses of their memory pages in its translation buffer. The edges are kept
+    // upside down for that, so that the sweep itself still goes from row to row downwards.
     void fill(const Target &target)
     {
-        if (m_cells.empty())
+        if (m_edges.empty())
             return;
-        // Cells by row (a counting sort), then along each row.
+        // The edges by the row they start in (a counting sort).
         const int rows = m_bottom - m_top;
+        const auto firstRow = [this](const Edge &e) { return std::size_t(int(e.y0) - m_top); };
         m_rowStart.assign(std::size_t(rows) + 1, 0);
-        for (const Cell &c : m_cells)
-            ++m_rowStart[std::size_t(c.y - m_top) + 1];
+        for (const Edge &e : m_edges)
+            ++m_rowStart[firstRow(e) + 1];
         for (int r = 0; r < rows; ++r)
             m_rowStart[std::size_t(r) + 1] += m_rowStart[std::size_t(r)];
-        m_sorted.resize(m_cells.size());
+        m_byRow.resize(m_edges.size());
         m_next.assign(m_rowStart.begin(), m_rowStart.end() - 1);
-        for (const Cell &c : m_cells)
-            m_sorted[m_next[std::size_t(c.y - m_top)]++] = c;
+        for (const Edge &e : m_edges)
+            m_byRow[m_next[firstRow(e)]++] = &e;
 
+        m_active.clear();
         for (int r = 0; r < rows; ++r) {
-            Cell *begin = m_sorted.data() + m_rowStart[std::size_t(r)];
-            Cell *end = m_sorted.data() + m_rowStart[std::size_t(r) + 1];
-            if (begin == end)
+            const std::size_t from = m_rowStart[std::size_t(r)], to = m_rowStart[std::size_t(r) + 1];
+            if (m_active.empty() && from == to)
                 continue;
-            std::sort(begin, end, [](const Cell &a, const Cell &b) { return a.x < b.x; });
-            sweepRow(target, r + m_top, begin, end);
+            for (std::size_t k = from; k < to; ++k)
+                m_active.push_back(Active{m_byRow[k], m_byRow[k]->x0});
+            // The edges left to right, as they were at the end of the row before: they seldom
+            // cross, so the order holds from row to row, and their cells come out sorted.
+            insertionSort(m_active, [](const Active &a) { return a.x; });
+            // Row r of the edges upside down is row bottom - 1 - r of the image.
+            const auto imageRow = [&](int r) { return target.bits + qsizetype(m_bottom - 1 - r) * target.bytesPerLine; };
+            const std::size_t cells = rowCells(m_top + r, r + Ahead < rows ? imageRow(r + Ahead) : nullptr);
+            if (cells > 0)
+                sweepRow(target, reinterpret_cast<quint32 *>(imageRow(r)), m_cells.data(), m_cells.data() + cells);
         }
     }
 
 private:
-    void sweepRow(const Target &target, int y, const Cell *c, const Cell *end) const
-    {
-        auto *row = reinterpret_cast<quint32 *>(target.bits + qsizetype(y) * target.bytesPerLine);
-        float winding = 0;
-        while (c != end) {
-            const int x = c->x;
-            float cover = 0, area = 0;
-            for (; c != end && c->x == x; ++c) {
-                cover += c->cover;
-                area += c->area;
-            }
-            winding += cover;
-            blend(target, row + x, 1, coverageOf(winding - area / 2));
-            // Up to the next cell the winding is the same all along.
-            const int next = c != end ? c->x : m_right;
-            if (next > x + 1)
-                blend(target, row + x + 1, next - x - 1, coverageOf(winding));
-        }
-    }
+    // An edge that crosses the row being swept, and where it leaves the row before.
+    struct Active {
+        const Edge *edge;
+        double x;
+    };
 
-    static void blend(const Target &target, quint32 *p, int count, unsigned coverage)
-    {
-        if (coverage == 0)
-            return;
-        if (coverage == 255) {
-            // Where wide characters are 32 bits, the C library's wide-character fill is its
-            // fastest 32-bit fill; where they are 16 (Windows), a plain fill does.
-            if constexpr (sizeof(wchar_t) == sizeof(quint32))
-                std::wmemset(reinterpret_cast<wchar_t *>(p), wchar_t(target.colour), std::size_t(count));
-            else
-                std::fill_n(p, count, target.colour);
-            return;
-        }
-        const quint32 c = byteMul(target.colour, coverage);
-        const quint32 inverse = 255 - coverage;
-        for (quint32 *q = p; q < p + count; ++q)
-            *q = c + byteMul(*q, inverse);
-    }
+    // What edges leave in one pixel: the height they cross there (signed by direction) and that
+    // height times the sum of their two distances from the pixel's left edge. From these two the
+    // sweep gets the pixel's own coverage and the winding carried to the pixels on its right.
+    struct Cell {
+        int x;
+        double cover, area;
+    };
 
-    // One line of an edge, cut to the rectangle's rows and folded into its columns.
-    void line(QPointF a, QPointF b)
+    // Every row of the image lies in other memory pages than the row before, so the processor
+    // cannot guess which pixels the next rows will need, and without a hint each pixel an edge
+    // passes through waits for its memory. The edges tell where they will be a few rows down.
+    static constexpr int Ahead = 3;
+
+    // A line, cut to the rectangle's rows and folded into its columns.
+    void addLine(QPointF a, QPointF b)
     {
         double x0 = a.x(), y0 = a.y(), x1 = b.x(), y1 = b.y();
         if (y0 == y1)
             return; // a level line crosses no height
-        float sign = 1;
+        double sign = 1;
         if (y0 > y1) {
             std::swap(x0, x1);
             std::swap(y0, y1);
@@ -284,9 +213,13 @@ private:
         }
         if (x0 >= m_right && x1 >= m_right)
             return;
+        const double l = m_left, r = m_right;
+        if (x0 >= l && x1 >= l && x0 <= r && x1 <= r) {
+            addEdge(x0, y0, x1, y1, sign);
+            return;
+        }
         // Cut where the line crosses the left and right sides; what lies left runs down the left
         // side, what lies right is dropped.
-        const double l = m_left, r = m_right;
         double ys[4] = {y0, 0, 0, y1};
         int cuts = 1;
         const auto cutAt = [&](double x) {
@@ -302,142 +235,386 @@ private:
         for (int k = 1; k <= cuts; ++k) {
             const double yb = ys[k];
             const double xb = k == cuts ? x1 : x0 + (yb - y0) * dxdy;
-            const double mid = (xa + xb) / 2;
-            if (mid < r)
-                clippedLine(std::clamp(xa, l, r), ya, std::clamp(xb, l, r), yb, sign);
+            if ((xa + xb) / 2 < r)
+                addEdge(std::clamp(xa, l, r), ya, std::clamp(xb, l, r), yb, sign);
             ya = yb;
             xa = xb;
         }
     }
 
-    // A line within the rectangle, going down (ya < yb), row by row.
-    void clippedLine(double xa, double ya, double xb, double yb, float sign)
+    // Edges are kept upside down (see fill()): the line's lower end becomes the upper one. A
+    // pixel's coverage is the same either way up, and the winding only changes its sign.
+    void addEdge(double xa, double ya, double xb, double yb, double sign)
     {
         if (ya >= yb)
             return;
-        const double dxdy = (xb - xa) / (yb - ya);
-        double y = ya, x = xa;
-        for (int row = int(std::floor(ya)); y < yb; ++row) {
-            const double ny = std::min(yb, double(row + 1));
-            const double nx = ny == yb ? xb : xa + (ny - ya) * dxdy;
-            rowPiece(row, x, y, nx, ny, sign);
-            y = ny;
-            x = nx;
-        }
+        const double flip = m_top + m_bottom;
+        m_edges.push_back(Edge{xb, flip - yb, xa, flip - ya, (xa - xb) / (yb - ya), sign});
     }
 
-    // The part of a line within one row, cell by cell.
-    void rowPiece(int row, double xa, double ya, double xb, double yb, float sign)
+    // A cubic Bézier as lines, as many as keep the flattened curve within the tolerance: with
+    // n equal steps in t a cubic strays at most |second derivative| / (8 n²) from its chords.
+    // A curve wholly above, below, left or right of the rectangle leaves there the same cells as
+    // the line between its ends (none, or the same height down the left side), so it stands as
+    // that line and is never cut up.
+    void addCubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3)
     {
-        const double dy = yb - ya;
-        if (dy <= 0)
-            return;
-        // Cell by cell towards xb, leftwards or rightwards; a step that crosses no height leaves
-        // nothing. Within one cell (a vertical line included) the first step reaches xb.
-        const double dydx = dy / (xb - xa);
-        const int step = xa < xb ? 1 : -1;
-        double x = xa, y = ya;
-        for (int cx = int(std::floor(xa));; cx += step) {
-            const double nx = step > 0 ? std::min(xb, double(cx + 1)) : std::max(xb, double(cx));
-            const double ny = nx == xb ? yb : ya + (nx - xa) * dydx;
-            if (ny > y)
-                addCell(cx, row, float(sign * (ny - y)), float(sign * (ny - y) * (x + nx - 2.0 * cx)));
-            x = nx;
-            y = ny;
-            if (nx == xb)
-                break;
-        }
-    }
-
-    void addCell(int x, int y, float cover, float area)
-    {
-        if (x >= m_right || y < m_top || y >= m_bottom)
-            return; // a vertical run down the right side, or rounding at an end
-        if (m_hasCurrent && m_current.x == x && m_current.y == y) {
-            m_current.cover += cover;
-            m_current.area += area;
+        const double top = std::min({p0.y(), p1.y(), p2.y(), p3.y()});
+        const double bottom = std::max({p0.y(), p1.y(), p2.y(), p3.y()});
+        const double left = std::min({p0.x(), p1.x(), p2.x(), p3.x()});
+        const double right = std::max({p0.x(), p1.x(), p2.x(), p3.x()});
+        if (bottom <= m_top || top >= m_bottom || right <= m_left || left >= m_right) {
+            addLine(p0, p3);
             return;
         }
-        flushCell();
-        m_current = Cell{x, y, cover, area};
-        m_hasCurrent = true;
+        const QPointF d1 = p0 - 2 * p1 + p2;
+        const QPointF d2 = p1 - 2 * p2 + p3;
+        const double dd = std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
+        const int n = std::clamp(int(std::ceil(std::sqrt(0.75 * dd / FlatnessTolerance))), 1, MaxCurveSegments);
+        QPointF from = p0;
+        for (int i = 1; i < n; ++i) {
+            const double t = double(i) / n, u = 1 - t;
+            const QPointF to = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+            addLine(from, to);
+            from = to;
+        }
+        addLine(from, p3);
     }
 
-    void flushCell()
+    // The cells the active edges leave in row y, one for each pixel, sorted along the row, and
+    // where the edges will be a few rows further on fetched into the cache (ahead is that row
+    // of the image, null past the last); drops the edges that end in the row.
+    std::size_t rowCells(int y, const uchar *ahead)
     {
-        if (m_hasCurrent && (m_current.cover != 0 || m_current.area != 0))
-            m_cells.push_back(m_current);
-        m_hasCurrent = false;
+        const double top = y, bottom = top + 1;
+        std::size_t n = 0;
+        bool sorted = true;
+        // Room for a cell of each edge; an edge that leaves more makes room for them.
+        const auto makeRoom = [&](std::size_t more) {
+            if (n + more > m_cells.size())
+                m_cells.resize(2 * (n + more));
+        };
+        const auto add = [&](int x, double cover, double area) {
+            if (n > 0) {
+                Cell &last = m_cells[n - 1];
+                if (last.x == x) {
+                    last.cover += cover;
+                    last.area += area;
+                    return;
+                }
+                sorted = sorted && last.x < x;
+            }
+            m_cells[n++] = Cell{x, cover, area};
+        };
+        makeRoom(m_active.size());
+        std::size_t kept = 0;
+        for (const Active &a : m_active) {
+            const Edge &e = *a.edge;
+            // Where the edge enters the row is where it left the row before, or its upper end.
+            const double ya = std::max(e.y0, top), xa = a.x;
+            const double yb = std::min(e.y1, bottom);
+            const double xb = yb == e.y1 ? e.x1 : e.x0 + (yb - e.y0) * e.dxdy;
+            if (e.y1 > bottom) {
+                m_active[kept++] = Active{&e, xb};
+                if (ahead) {
+                    const double later = std::clamp(xb + (Ahead - 0.5) * e.dxdy, std::min(e.x0, e.x1), std::max(e.x0, e.x1));
+                    __builtin_prefetch(ahead + qsizetype(later) * 4);
+                }
+            }
+            // The part of the edge within the row, pixel by pixel from its left end to its right
+            // end. Coordinates lie within the rectangle, never negative, so that truncation
+            // rounds them down.
+            const double dy = yb - ya;
+            const bool rightwards = xa < xb;
+            const double left = rightwards ? xa : xb, right = rightwards ? xb : xa;
+            const int first = int(left);
+            if (first >= m_right)
+                continue; // a vertical run down the right side
+            // Most edges of large glyphs are steep: within a row they stay in one pixel.
+            if (right <= first + 1) {
+                const double cover = e.sign * dy;
+                add(first, cover, cover * (xa + xb - 2.0 * first));
+                continue;
+            }
+            makeRoom(std::size_t(right - left) + 2 + m_active.size());
+            // y as the walk along x meets it, from the left end; a step that crosses no height
+            // leaves nothing.
+            const double yLeft = rightwards ? ya : yb, yRight = rightwards ? yb : ya;
+            const double dydx = (yRight - yLeft) / (right - left);
+            double x = left, y = yLeft;
+            for (int cx = first; cx < m_right; ++cx) {
+                const double nx = std::min(right, double(cx + 1));
+                const double ny = nx == right ? yRight : yLeft + (nx - left) * dydx;
+                if (ny != y) {
+                    const double cover = e.sign * std::fabs(ny - y);
+                    add(cx, cover, cover * (x + nx - 2.0 * cx));
+                }
+                if (nx == right)
+                    break;
+                x = nx;
+                y = ny;
+            }
+        }
+        m_active.resize(kept);
+        if (sorted)
+            return n;
+        // Edges that cross or share pixels: their cells in order, one for each pixel.
+        std::sort(m_cells.begin(), m_cells.begin() + std::ptrdiff_t(n), [](const Cell &a, const Cell &b) { return a.x < b.x; });
+        std::size_t unique = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            if (m_cells[i].x == m_cells[unique].x) {
+                m_cells[unique].cover += m_cells[i].cover;
+                m_cells[unique].area += m_cells[i].area;
+            } else {
+                m_cells[++unique] = m_cells[i];
+            }
+        }
+        return unique + 1;
+    }
+
+    // Turns the cells of a row, one for each pixel and sorted along it, into pixels: each cell's
+    // pixel gets its coverage, the pixels up to the next cell the winding left behind.
+    void sweepRow(const Target &target, quint32 *row, const Cell *c, const Cell *end) const
+    {
+        double winding = 0;
+        for (; c != end; ++c) {
+            const int x = c->x;
+            winding += c->cover;
+            blendPixel(target, row[x], coverageOf(winding - c->area / 2));
+            const int next = c + 1 != end ? c[1].x : m_right;
+            if (next > x + 1)
+                blendSpan(target, row + x + 1, next - x - 1, coverageOf(winding));
+        }
+    }
+
+    static void blendPixel(const Target &target, quint32 &p, unsigned coverage)
+    {
+        if (coverage == 255)
+            p = target.colour;
+        else if (coverage != 0)
+            p = target.tinted[coverage] + byteMul(p, 255 - coverage);
+    }
+
+    static void blendSpan(const Target &target, quint32 *p, int count, unsigned coverage)
+    {
+        if (coverage == 0)
+            return;
+        if (coverage == 255) {
+            // Where wide characters are 32 bits, the C library's wide-character fill is its
+            // fastest 32-bit fill; where they are 16 (Windows), a plain fill does.
+            if constexpr (sizeof(wchar_t) == sizeof(quint32))
+                std::wmemset(reinterpret_cast<wchar_t *>(p), wchar_t(target.colour), std::size_t(count));
+            else
+                std::fill_n(p, count, target.colour);
+            return;
+        }
+        const quint32 c = target.tinted[coverage];
+        const quint32 inverse = 255 - coverage;
+        for (quint32 *q = p; q < p + count; ++q)
+            *q = c + byteMul(*q, inverse);
+    }
+
+    // Sorts almost sorted values in place, by key: a value moves only as far as it is out of order.
+    template <class T, class Key> static void insertionSort(std::vector<T> &v, Key key)
+    {
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            if (!(key(v[i]) < key(v[i - 1])))
+                continue;
+            const T moving = v[i];
+            std::size_t j = i;
+            for (; j > 0 && key(moving) < key(v[j - 1]); --j)
+                v[j] = v[j - 1];
+            v[j] = moving;
+        }
     }
 
     int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
-    std::vector<Cell> m_cells, m_sorted;
+    std::vector<Edge> m_edges;
+    // The edges by the row they start in: those of row r at m_rowStart[r] up to m_rowStart[r + 1].
+    std::vector<const Edge *> m_byRow;
     std::vector<std::size_t> m_rowStart, m_next;
-    Cell m_current{0, 0, 0, 0};
-    bool m_hasCurrent = false;
+    // The edges that cross the row being swept, and room for its cells.
+    std::vector<Active> m_active;
+    std::vector<Cell> m_cells;
 };
 
-} // namespace
+// The painter's image, where the fill can write to it directly.
+struct Canvas {
+    QImage *image;
+    QPaintEngine *engine;
+    QPoint shift; // from painter to image coordinates
 
-bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, QColor colour, const QRegion &clip)
-{
-    QPaintEngine *engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
-        return false;
-    QPaintDevice *device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return false;
-    auto *image = static_cast<QImage *>(device);
-    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
-        return false;
-    if (image->devicePixelRatio() != 1 || colour.alpha() != 255 || painter.opacity() != 1
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    // Only a whole-pixel shift from painter to image keeps the outlines exactly where the
-    // painter would put them.
-    const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()))
-        return false;
-    const QPoint shift(int(t.dx()), int(t.dy()));
-
-    const QRectF limits(-CoordinateLimit, -CoordinateLimit, 2 * CoordinateLimit, 2 * CoordinateLimit);
-    std::vector<QRectF> bounds;
-    bounds.reserve(outlines.size());
-    for (const QPainterPath &o : outlines) {
-        const QRectF b = o.controlPointRect().translated(shift);
-        if (o.fillRule() != Qt::WindingFill || !limits.contains(b))
-            return false;
-        bounds.push_back(b);
+    static std::optional<Canvas> of(QPainter &painter, QColor colour)
+    {
+        QPaintEngine *engine = painter.paintEngine();
+        if (!engine || engine->type() != QPaintEngine::Raster)
+            return std::nullopt;
+        QPaintDevice *device = engine->paintDevice();
+        if (!device || device->devType() != QInternal::Image)
+            return std::nullopt;
+        auto *image = static_cast<QImage *>(device);
+        if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+            return std::nullopt;
+        if (image->devicePixelRatio() != 1 || colour.alpha() != 255 || painter.opacity() != 1
+            || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return std::nullopt;
+        // Only a whole-pixel shift from painter to image keeps the outlines exactly where the
+        // painter would put them.
+        const QTransform t = painter.deviceTransform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()))
+            return std::nullopt;
+        return Canvas{image, engine, QPoint(int(t.dx()), int(t.dy()))};
     }
 
-    QRegion area = clip.translated(shift) & QRect(QPoint(0, 0), image->size());
-    if (painter.hasClipping())
-        area &= painter.clipRegion().translated(shift);
-    const QRegion system = engine->systemClip();
-    if (!system.isEmpty())
-        area &= system;
-    if (area.isEmpty() || outlines.empty())
-        return true;
+    // Whether an outline within these bounds (in image coordinates) can be filled here.
+    static bool admits(const QRectF &bounds)
+    {
+        const QRectF limits(-CoordinateLimit, -CoordinateLimit, 2 * CoordinateLimit, 2 * CoordinateLimit);
+        return limits.contains(bounds);
+    }
+
+    // Where the fill may draw, in image coordinates.
+    QRegion area(const QPainter &painter, const QRegion &clip) const
+    {
+        QRegion area = clip.translated(shift) & QRect(QPoint(0, 0), image->size());
+        if (painter.hasClipping())
+            area &= painter.clipRegion().translated(shift);
+        const QRegion system = engine->systemClip();
+        if (!system.isEmpty())
+            area &= system;
+        return area;
+    }
 
     // The painter draws into this very buffer; a shared one would be copied by bits() and the
     // fill would go elsewhere, so that is left to the painter.
-    if (!image->isDetached())
+    bool writable() const { return image->isDetached(); }
+
+    Target target(QColor colour) const
+    {
+        Target t{image->bits(), image->bytesPerLine(), colour.rgba(), {}};
+        for (quint32 a = 0; a < 256; ++a)
+            t.tinted[a] = byteMul(t.colour, a);
+        return t;
+    }
+};
+
+QRectF placedBounds(const PlacedOutline &o)
+{
+    const QRectF &b = o.outline->bounds();
+    return QRectF(b.topLeft() * o.scale + o.offset, b.size() * o.scale);
+}
+
+} // namespace
+
+std::optional<Outline> Outline::fromPath(const QPainterPath &path)
+{
+    Outline o;
+    const int n = path.elementCount();
+    o.m_steps.reserve(std::size_t(n));
+    o.m_points.reserve(std::size_t(n));
+    float left = std::numeric_limits<float>::infinity(), top = left, right = -left, bottom = -left;
+    const auto add = [&](const QPainterPath::Element &e) {
+        const Point p{float(e.x), float(e.y)};
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+        o.m_points.push_back(p);
+        return std::isfinite(p.x) && std::isfinite(p.y);
+    };
+    bool open = false;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            o.m_steps.push_back(Step::Move);
+            open = true;
+            if (!add(e))
+                return std::nullopt;
+            break;
+        case QPainterPath::LineToElement:
+            if (!open)
+                return std::nullopt;
+            o.m_steps.push_back(Step::Line);
+            if (!add(e))
+                return std::nullopt;
+            break;
+        case QPainterPath::CurveToElement:
+            if (!open || i + 2 >= n || path.elementAt(i + 1).type != QPainterPath::CurveToDataElement
+                || path.elementAt(i + 2).type != QPainterPath::CurveToDataElement)
+                return std::nullopt;
+            o.m_steps.push_back(Step::Cubic);
+            if (!add(e) || !add(path.elementAt(i + 1)) || !add(path.elementAt(i + 2)))
+                return std::nullopt;
+            i += 2;
+            break;
+        case QPainterPath::CurveToDataElement:
+            return std::nullopt;
+        }
+    }
+    if (!o.m_points.empty())
+        o.m_bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+    o.m_steps.shrink_to_fit();
+    o.m_points.shrink_to_fit();
+    return o;
+}
+
+std::size_t Outline::bytes() const
+{
+    return sizeof(Outline) + m_steps.capacity() * sizeof(Step) + m_points.capacity() * sizeof(Point);
+}
+
+bool fillOutlines(QPainter &painter, const std::vector<PlacedOutline> &outlines, QColor colour, const QRegion &clip)
+{
+    const std::optional<Canvas> canvas = Canvas::of(painter, colour);
+    if (!canvas)
         return false;
-    const Target target{image->bits(), image->bytesPerLine(), colour.rgba()};
+    for (const PlacedOutline &o : outlines)
+        if (!Canvas::admits(placedBounds(o).translated(canvas->shift)))
+            return false;
+    const QRegion area = canvas->area(painter, clip);
+    if (area.isEmpty() || outlines.empty())
+        return true;
+    if (!canvas->writable())
+        return false;
+    const Target target = canvas->target(colour);
     thread_local Rasterizer rasterizer;
-    thread_local Edges edges;
-    for (std::size_t i = 0; i < outlines.size(); ++i) {
-        const QRectF &b = bounds[i];
-        bool built = false;
+    for (const QRect &r : area) {
+        rasterizer.reset(r);
+        for (const PlacedOutline &o : outlines)
+            if (rasterizer.reaches(placedBounds(o).translated(canvas->shift)))
+                rasterizer.addOutline(*o.outline, o.scale, o.offset + canvas->shift);
+        rasterizer.fill(target);
+    }
+    return true;
+}
+
+bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, QColor colour, const QRegion &clip)
+{
+    const std::optional<Canvas> canvas = Canvas::of(painter, colour);
+    if (!canvas)
+        return false;
+    for (const QPainterPath &o : outlines)
+        if (o.fillRule() != Qt::WindingFill || !Canvas::admits(o.controlPointRect().translated(canvas->shift)))
+            return false;
+    const QRegion area = canvas->area(painter, clip);
+    if (area.isEmpty() || outlines.empty())
+        return true;
+    if (!canvas->writable())
+        return false;
+    const Target target = canvas->target(colour);
+    thread_local Rasterizer rasterizer;
+    for (const QPainterPath &path : outlines) {
+        // A malformed outline is left out, as the painter leaves it out.
+        const std::optional<Outline> outline = Outline::fromPath(path);
+        if (!outline)
+            continue;
+        const QRectF bounds = outline->bounds().translated(canvas->shift);
         for (const QRect &r : area) {
-            // A closed outline wholly left of the rectangle winds to nothing inside it.
-            if (b.bottom() <= r.top() || b.top() >= r.bottom() + 1 || b.right() <= r.left() || b.left() >= r.right() + 1)
-                continue;
-            if (!built && !edges.build(outlines[i], shift))
-                break; // a malformed outline is left out, as the painter leaves it out
-            built = true;
             rasterizer.reset(r);
-            rasterizer.addEdges(edges);
+            if (!rasterizer.reaches(bounds))
+                continue;
+            rasterizer.addOutline(*outline, 1, canvas->shift);
             rasterizer.fill(target);
         }
     }

@@ -5,8 +5,11 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QRectF>
 #include <QRegion>
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -20,10 +23,50 @@ namespace kit {
 // Coverage is the exact area of each pixel inside the outline, as with the painter; curves are
 // cut into lines within 1/16 pixel, so edge pixels differ from the painter's by a few levels.
 //
-// Each outline is filled on its own, in painter coordinates, within clip (also in painter
-// coordinates) and the painter's system clip. Returns false, having drawn nothing, where the
-// painter's device, transform, composition or the outlines do not allow it; the caller then
-// draws them its own way.
+// Both functions fill within clip (in painter coordinates) and the painter's system clip, and
+// return false, having drawn nothing, where the painter's device, transform, composition or the
+// outlines do not allow it; the caller then draws them its own way.
+
+// An outline as closed contours of lines and cubic Bézier curves, in the units it was loaded
+// in, y growing downwards: a glyph's outline in font units, kept to be filled at any size.
+class Outline {
+public:
+    // False for a malformed path (a curve without its control points, a line before any
+    // start), which the painter leaves out too.
+    static std::optional<Outline> fromPath(const QPainterPath &path);
+
+    // The rectangle of all points, control points included; the outline lies within it.
+    const QRectF &bounds() const { return m_bounds; }
+    // What the outline holds in memory.
+    std::size_t bytes() const;
+
+    // A contour starts with Move and is closed back to its start; a Cubic takes three points
+    // (two control points and the end), the others one.
+    enum class Step : quint8 { Move, Line, Cubic };
+    struct Point {
+        float x, y;
+    };
+    const std::vector<Step> &steps() const { return m_steps; }
+    const std::vector<Point> &points() const { return m_points; }
+
+private:
+    std::vector<Step> m_steps;
+    std::vector<Point> m_points;
+    QRectF m_bounds;
+};
+
+// An outline where it is filled: each point p goes to p * scale + offset, in painter coordinates.
+struct PlacedOutline {
+    const Outline *outline;
+    qreal scale;
+    QPointF offset;
+};
+
+// Fills the outlines together, as one outline: where they overlap, the pixels are covered once,
+// as when the painter fills a text item's glyphs as one path.
+bool fillOutlines(QPainter &painter, const std::vector<PlacedOutline> &outlines, QColor colour, const QRegion &clip);
+
+// Fills each path on its own, in painter coordinates.
 bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, QColor colour, const QRegion &clip);
 
 } // namespace kit
