@@ -35,8 +35,7 @@ using namespace e2e;
 
 namespace {
 
-// How long Orca's log may stand still, while Orca has not finished with bigtext's events,
-// before a wait gives up on it.
+// How long Orca's log may stand still before a wait gives up on Orca.
 constexpr int NoProgressMs = 90000;
 // How long Orca must have sat done before a wait takes the words as not coming.
 constexpr int DoneForMs = 5000;
