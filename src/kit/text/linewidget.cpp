@@ -188,6 +188,16 @@ QRectF LineWidget::outlineBounds(Run &run, qsizetype i)
     if (!run.haveBounds[k]) {
         const qreal size = run.font.pixelSize();
         const qreal room = 2 + size / 50;
+        if (!run.reference) {
+            // Runs of one font (a line that changes script often has many) share their face:
+            // telling faces apart copies a naming table, so it is done once for each font.
+            for (const Run &other : m_line.runs) {
+                if (other.reference && other.font == run.font) {
+                    run.reference = other.reference;
+                    break;
+                }
+            }
+        }
         if (!run.reference)
             run.reference = referenceFor(run.font);
         if (ReferenceFont *reference = *run.reference) {
