@@ -6,17 +6,40 @@
 
 #include "windowsystem.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include <windows.h>
-#include <windowsx.h>
 
 namespace kit {
 
 namespace {
+
+// The time and place of the press being handled, as Qt took them from the window system's
+// message: an application-wide filter sees each press before the widget's handlers do.
+class PressClock : public QObject {
+public:
+    PressClock() { QCoreApplication::instance()->installEventFilter(this); }
+
+    quint64 time = 0;
+    QPoint place;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto *press = static_cast<QMouseEvent *>(event);
+            time = press->timestamp();
+            place = press->globalPosition().toPoint();
+        }
+        return false;
+    }
+};
 
 class Win32WindowSystem : public WindowSystem {
 public:
@@ -38,17 +61,16 @@ public:
     {
         if (m_inLoop)
             return true;
-        const LONG time = GetMessageTime();
-        const DWORD where = GetMessagePos();
-        const bool secondClick = m_lastPressTime && DWORD(time - *m_lastPressTime) <= GetDoubleClickTime()
-            && std::abs(GET_X_LPARAM(where) - GET_X_LPARAM(m_lastPressPos)) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2
-            && std::abs(GET_Y_LPARAM(where) - GET_Y_LPARAM(m_lastPressPos)) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        const quint64 time = m_clock.time;
+        const QPoint place = m_clock.place;
+        const bool secondClick = m_lastPress && time - m_lastPress->first <= GetDoubleClickTime()
+            && std::abs(place.x() - m_lastPress->second.x()) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2
+            && std::abs(place.y() - m_lastPress->second.y()) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         if (secondClick) {
-            m_lastPressTime.reset();
+            m_lastPress.reset();
             return true;
         }
-        m_lastPressTime = time;
-        m_lastPressPos = where;
+        m_lastPress = std::pair(time, place);
         const auto hwnd = reinterpret_cast<HWND>(topLevel->winId());
         m_inLoop = true;
         ReleaseCapture();
@@ -58,9 +80,9 @@ public:
     }
 
 private:
+    PressClock m_clock;
     bool m_inLoop = false;
-    std::optional<LONG> m_lastPressTime;
-    DWORD m_lastPressPos = 0;
+    std::optional<std::pair<quint64, QPoint>> m_lastPress;
 };
 
 } // namespace
