@@ -123,6 +123,10 @@ void MoveResizeE2E::layoutFollowsEverySizeStep()
     m_input->movePointer(from);
     m_input->pressButton();
     QVERIFY2(m_program->settle(), "the press was not handled");
+    // Under Wine the program may hand the drag on after it has answered the barrier (see drag()).
+    if (m_program->process().isWindowsProgram())
+        QVERIFY2(waitUntil([&] { return m_input->keyboardGrabbedElsewhere(); }, 10000),
+                 "the window manager did not take the resize");
     for (const QPoint offset : path) {
         m_input->movePointer(from + offset);
         const QSize size = mainWindow().size + QSize(offset.x(), offset.y());

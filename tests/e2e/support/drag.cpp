@@ -18,9 +18,9 @@ void drag(Program &program, XInput &input, QPoint from, QPoint delta, const Drag
     input.holdModifiers(steps.modifiers);
     input.pressButton(steps.button);
     QVERIFY2(program.settle(), "the press was not handled");
-    // Wine hands a press on to the window manager only once it dispatches the system command
-    // that Qt posted for it, which may come after the program has answered the barrier. The
-    // manager grabs the keyboard while its drag runs: until then the pointer stays where it is.
+    // Wine answers the barrier's ping from its own handling of X events, which may come before
+    // the program has handled the press and handed the drag to the window manager. The manager
+    // grabs the keyboard while its drag runs: until then the pointer stays where it is.
     if (program.process().isWindowsProgram() && steps.button == 1)
         waitUntil([&] { return input.keyboardGrabbedElsewhere(); }, 2000);
     for (int i = 1; i <= steps.count; ++i) {
