@@ -22,8 +22,9 @@ namespace {
 // The dialog while it is open.
 HWND s_dialog = nullptr;
 
-// Placed above every other window of the program when it opens: the palette, which stays on
-// screen while the dialog is open, must not cover it.
+// When the dialog opens: it is kept for the keys typed ahead, and placed above every other window
+// of the program, since the palette, which stays on screen while the dialog is open, must not
+// cover it.
 UINT_PTR CALLBACK onDialogMessage(HWND dialog, UINT message, WPARAM, LPARAM)
 {
     if (message == WM_INITDIALOG) {
