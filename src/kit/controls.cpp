@@ -80,8 +80,21 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    QColor color() const { return toQColor(m_background); }
+
 protected:
-    void paintEvent(QPaintEvent *e) override { QPainter(this).fillRect(e->rect(), toQColor(m_background)); }
+    void paintEvent(QPaintEvent *e) override
+    {
+        QRegion region = e->region();
+        for (QObject *child : children()) {
+            const auto *w = qobject_cast<const QWidget *>(child);
+            if (const auto *painter = dynamic_cast<const PaintsSurface *>(w); painter && w->isVisible() && !w->isWindow())
+                region -= painter->paintedSurface().translated(w->pos());
+        }
+        QPainter p(this);
+        for (const QRect &r : region)
+            p.fillRect(r, color());
+    }
 
 private:
     ColorValue m_background;
@@ -295,6 +308,13 @@ ShapeBox::ShapeBox(const ControlDef &def, Window &window, QWidget *parent)
     : Control(def, window)
 {
     setWidget(new ShapeBoxWidget(std::get<ShapeBoxSettings>(def.settings), parent));
+}
+
+std::optional<QColor> surfaceColor(const QWidget *widget)
+{
+    if (const auto *box = dynamic_cast<const ShapeBoxWidget *>(widget))
+        return box->color();
+    return std::nullopt;
 }
 
 PicBox::PicBox(const ControlDef &def, Window &window, QWidget *parent)

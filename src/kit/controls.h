@@ -10,8 +10,10 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 
 #include <initializer_list>
+#include <optional>
 
 namespace kit {
 
@@ -30,6 +32,21 @@ inline constexpr double MinTextContrast = 4.5;
 // theme's candidates that does (a dark theme's light text colour), otherwise black or white,
 // whichever stands out more.
 QColor readableTextColor(const QColor &wanted, const QColor &background, std::initializer_list<QColor> candidates);
+
+// A widget on a shape box (its parent, one solid colour) that paints the box's colour itself over
+// part of its own rectangle, in one pass with what it draws there; the box leaves that part to it,
+// so that no pixel is painted twice.
+class PaintsSurface {
+public:
+    // That part, in the widget's own coordinates, asked each time the box paints.
+    virtual QRegion paintedSurface() const = 0;
+
+protected:
+    ~PaintsSurface() = default;
+};
+
+// The colour of a shape box's widget; none for any other widget.
+std::optional<QColor> surfaceColor(const QWidget *widget);
 
 class ShapeBox : public Control {
 public:

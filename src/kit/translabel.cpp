@@ -46,6 +46,28 @@ void TransLabelWidget::setPoints(int points)
     update();
 }
 
+QRegion TransLabelWidget::paintedSurface() const
+{
+    if (!surfaceColor(parentWidget()))
+        return {};
+    // Siblings come before the label in their parent's list of children when they lie beneath it.
+    QRegion region = rect();
+    for (QObject *child : parentWidget()->children()) {
+        if (child == this)
+            break;
+        if (const auto *w = qobject_cast<const QWidget *>(child); w && w->isVisible() && !w->isWindow())
+            region -= w->geometry().translated(-pos());
+    }
+    return region;
+}
+
+std::optional<Backdrop> TransLabelWidget::backdrop() const
+{
+    if (const std::optional<QColor> colour = surfaceColor(parentWidget()))
+        return Backdrop{*colour, paintedSurface()};
+    return std::nullopt;
+}
+
 namespace {
 TransLabelWidget *labelWidget(QWidget *w) { return static_cast<TransLabelWidget *>(w); }
 } // namespace

@@ -6,12 +6,15 @@
 // The display label's widget: the line renderer (text/linewidget.h) in the label's colour and at
 // its font size in points.
 
+#include "controls.h"
 #include "definition.h"
 #include "text/linewidget.h"
 
 namespace kit {
 
-class TransLabelWidget : public LineWidget {
+// On a shape box the label paints the box's colour beneath its text itself, wherever no other
+// child of the box lies beneath it.
+class TransLabelWidget : public LineWidget, public PaintsSurface {
 public:
     TransLabelWidget(const TransLabelSettings &settings, QWidget *parent);
 
@@ -24,8 +27,11 @@ public:
     // The default interface font at that size: its family, weight and style stay.
     void setPoints(int points);
 
+    QRegion paintedSurface() const override;
+
 protected:
     QColor penColor() const override { return drawnColor(); }
+    std::optional<Backdrop> backdrop() const override;
 
 private:
     ColorValue m_color;

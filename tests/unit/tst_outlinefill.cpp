@@ -229,6 +229,71 @@ private Q_SLOTS:
         QCOMPARE(drawn, before);
     }
 
+    // Over a backdrop the fill writes every pixel of the backdrop's part of the clip without
+    // reading it: the same pixels as the backdrop painted there first and the outlines then filled
+    // over it, whatever the image held; the rest of the clip is blended as without a backdrop.
+    void paintsTheBackdropInTheSamePass_data()
+    {
+        QTest::addColumn<QList<QPainterPath>>("outlines");
+        QTest::addColumn<QRegion>("clip");
+        QTest::addColumn<QRegion>("backdrop");
+        QTest::addColumn<QPoint>("shift");
+
+        const QRegion whole(QRect(QPoint(0, 0), ImageSize));
+        const QPoint none(0, 0);
+        QTest::newRow("ring over the whole image") << QList{ring({100, 80}, 70, 40)} << whole << whole << none;
+        QTest::newRow("nothing to fill") << QList<QPainterPath>{} << whole << QRegion(20, 30, 50, 40) << none;
+        QTest::newRow("outline beside the clip") << QList{rectangle({5, 5, 40, 100})} << QRegion(60, 0, 140, 160)
+                                                 << whole << none;
+        QTest::newRow("a hole in the backdrop, as where a control lies beneath")
+            << QList{star({100, 85}, 75)} << whole << (whole - QRegion(120, 100, 60, 50)) << none;
+        QTest::newRow("two outlines, the second over the first")
+            << QList{rectangle({30.5, 30.5, 100, 80}), ring({110, 90}, 50, 20)} << QRegion(10, 10, 170, 140)
+            << QRegion(0, 20, 150, 140) << none;
+        QTest::newRow("shifted painter") << QList{ring({80, 90}, 60, 20)} << QRegion(-13, 7, 200, 160)
+                                         << QRegion(-13, 7, 150, 100) << QPoint(13, -7);
+    }
+
+    void paintsTheBackdropInTheSamePass()
+    {
+        QFETCH(QList<QPainterPath>, outlines);
+        QFETCH(QRegion, clip);
+        QFETCH(QRegion, backdrop);
+        QFETCH(QPoint, shift);
+        const QColor under(240, 240, 200);
+        const std::vector<QPainterPath> paths(outlines.begin(), outlines.end());
+
+        const QImage before = background(QImage::Format_ARGB32_Premultiplied);
+        QImage expected = before;
+        {
+            QPainter p(&expected);
+            p.translate(shift);
+            p.setClipRegion(clip & backdrop);
+            p.fillRect(QRect(-1000, -1000, 3000, 3000), under);
+            p.setClipping(false);
+            QVERIFY(fillOutlines(p, paths, Ink, clip));
+        }
+        QImage drawn = before;
+        {
+            QPainter p(&drawn);
+            p.translate(shift);
+            QVERIFY(fillOutlines(p, paths, Ink, clip, Backdrop{under, backdrop}));
+        }
+        QCOMPARE(drawn, expected);
+    }
+
+    // A translucent backdrop cannot stand for what lies beneath: refused, nothing drawn.
+    void refusesATranslucentBackdrop()
+    {
+        const QImage before = background(QImage::Format_ARGB32_Premultiplied);
+        QImage drawn = before;
+        QPainter p(&drawn);
+        QVERIFY(!fillOutlines(p, {rectangle({20, 20, 100, 100})}, Ink, QRegion(0, 0, 200, 160),
+                              Backdrop{QColor(240, 240, 200, 128), QRegion(0, 0, 200, 160)}));
+        p.end();
+        QCOMPARE(drawn, before);
+    }
+
     // An empty clip, or one outside the image, draws nothing and is done.
     void drawsNothingOutsideTheImage()
     {

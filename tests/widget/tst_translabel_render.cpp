@@ -20,15 +20,20 @@ namespace {
 
 constexpr QRgb TextColour = qRgb(200, 30, 30);
 
+constexpr QRgb BeneathColour = qRgb(20, 160, 60);
+
 // A window with a surface and the label laid out as the program lays it out: full width, 40
-// pixels from the top, 10 from the bottom.
-Definition fixture(QSize size)
+// pixels from the top, 10 from the bottom; with a box beneath the label where a control lies
+// beneath it, across its lower part (as the grip lies beneath its lower right corner).
+Definition fixture(QSize size, bool boxBeneath = false)
 {
-    return Definition{{testsupport::window(
-        0x200, size,
-        {testsupport::control("s", 1, "w", QRect(QPoint(0, 0), size), ShapeBoxSettings{}),
-         testsupport::control("t", 2, "s", QRect(0, 40, size.width(), std::max(0, size.height() - 50)),
-                              TransLabelSettings{.text = "", .textColor = 0})})}};
+    std::vector<ControlDef> controls{testsupport::control("s", 1, "w", QRect(QPoint(0, 0), size), ShapeBoxSettings{})};
+    if (boxBeneath)
+        controls.push_back(testsupport::control("b", 3, "s", QRect(0, size.height() - 100, size.width(), 90),
+                                                ShapeBoxSettings{.background = rgb(20, 160, 60)}));
+    controls.push_back(testsupport::control("t", 2, "s", QRect(0, 40, size.width(), std::max(0, size.height() - 50)),
+                                            TransLabelSettings{.text = "", .textColor = 0}));
+    return Definition{{testsupport::window(0x200, size, controls)}};
 }
 
 QImage render(QWidget *window, QImage::Format format = QImage::Format_ARGB32_Premultiplied)
@@ -77,9 +82,9 @@ class TestTransLabelRender : public QObject {
     std::unique_ptr<Window> m_window;
     TransLabel *m_label = nullptr;
 
-    void build(QSize size, int points)
+    void build(QSize size, int points, bool boxBeneath = false)
     {
-        m_def = fixture(size);
+        m_def = fixture(size, boxBeneath);
         LoadResult r = Builder(m_def, {}).load(0x200);
         QCOMPARE(int(r.error), int(LoadError::None));
         m_window = std::move(r.window);
@@ -109,6 +114,31 @@ class TestTransLabelRender : public QObject {
         p.setPen(QColor(TextColour));
         p.drawText(QRect(QPoint(0, 0), r.size()), Qt::AlignCenter | Qt::TextSingleLine, text);
         return img;
+    }
+
+    // The label drawn over what lies beneath it, against the same window without the label and
+    // the text drawn by drawText over it.
+    void compareWithDrawText(QSize window, const QString &text)
+    {
+        const QImage drawn = labelWith(text);
+        const QImage expected = drawTextOf(text);
+        QVERIFY(inkIn(expected, QRect(QPoint(0, 0), window)) > 0);
+        QPoint first;
+        int largest = 0;
+        if (window.height() < 1000) {
+            const int n = differences(drawn, expected, 0, &first, &largest);
+            QVERIFY2(n == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)").arg(n).arg(first.x()).arg(first.y())));
+            return;
+        }
+        // Glyphs over 256 pixels high are filled by the kit's own filler, which cuts curves
+        // into lines a little differently from Qt's: the same pixels inside and outside, and on
+        // the edges coverage a few steps apart.
+        const int ink = inkIn(expected, QRect(QPoint(0, 0), window));
+        QVERIFY(std::abs(inkIn(drawn, QRect(QPoint(0, 0), window)) - ink) <= ink / 1000);
+        const int far = differences(drawn, expected, 48, &first, &largest);
+        QVERIFY2(far == 0, qPrintable(QStringLiteral("%1 pixels far off, the first at (%2, %3)").arg(far).arg(first.x()).arg(first.y())));
+        const int n = differences(drawn, expected, 8, &first, &largest);
+        QVERIFY2(n <= ink / 200, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)").arg(n).arg(first.x()).arg(first.y())));
     }
 
 private Q_SLOTS:
@@ -144,25 +174,40 @@ private Q_SLOTS:
         QFETCH(QSize, window);
         QFETCH(QString, text);
         build(window, window.height() - 100);
+        compareWithDrawText(window, text);
+    }
+
+    // The label paints the surface's colour beneath its text itself, and the surface leaves that
+    // to it; what else lies beneath the label shows through, under the text, and nothing of it
+    // once it is hidden.
+    void whatLiesBeneathShowsThrough_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("hidden");
+        for (const QSize w : {QSize(528, 166), QSize(1920, 1080)})
+            for (const bool hidden : {false, true})
+                QTest::addRow("%dx%d, box %s", w.width(), w.height(), hidden ? "hidden" : "shown") << w << hidden;
+    }
+
+    void whatLiesBeneathShowsThrough()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, hidden);
+        build(window, window.height() - 100, true);
+        m_window->get<ShapeBox>("b")->setVisible(!hidden);
+        // Long enough to run across the box at both sizes.
+        const QString text = QStringLiteral("大字 BigText 显示 BigText");
+        const QRect box(0, window.height() - 100, window.width(), 90);
         const QImage drawn = labelWith(text);
-        const QImage expected = drawTextOf(text);
-        QVERIFY(inkIn(expected, QRect(QPoint(0, 0), window)) > 0);
-        QPoint first;
-        int largest = 0;
-        if (window.height() < 1000) {
-            const int n = differences(drawn, expected, 0, &first, &largest);
-            QVERIFY2(n == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)").arg(n).arg(first.x()).arg(first.y())));
-            return;
-        }
-        // Glyphs over 256 pixels high are filled by the kit's own filler, which cuts curves
-        // into lines a little differently from Qt's: the same pixels inside and outside, and on
-        // the edges coverage a few steps apart.
-        const int ink = inkIn(expected, QRect(QPoint(0, 0), window));
-        QVERIFY(std::abs(inkIn(drawn, QRect(QPoint(0, 0), window)) - ink) <= ink / 1000);
-        const int far = differences(drawn, expected, 48, &first, &largest);
-        QVERIFY2(far == 0, qPrintable(QStringLiteral("%1 pixels far off, the first at (%2, %3)").arg(far).arg(first.x()).arg(first.y())));
-        const int n = differences(drawn, expected, 8, &first, &largest);
-        QVERIFY2(n <= ink / 200, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)").arg(n).arg(first.x()).arg(first.y())));
+        int seen = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                seen += drawn.pixel(x, y) == BeneathColour;
+        if (hidden)
+            QCOMPARE(seen, 0);
+        else
+            QVERIFY2(seen > 0 && seen < box.width() * box.height(), qPrintable(QString::number(seen)));
+        compareWithDrawText(window, text);
     }
 
     // On an image the kit's filler cannot write to, large glyphs are the painter's own again.

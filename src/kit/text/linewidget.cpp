@@ -45,12 +45,28 @@ std::size_t LineWidget::cachedBytes() const
 
 void LineWidget::paintEvent(QPaintEvent *e)
 {
-    if (m_text.isEmpty())
-        return;
+    const QRegion exposed = e->region() & rect();
+    // The backdrop is painted once, before any glyph: with the first run filled here, or by the
+    // painter before the first run the painter draws, or at the end.
+    std::optional<Backdrop> backdrop = this->backdrop();
+    if (backdrop)
+        backdrop->region &= exposed;
+    if (backdrop && backdrop->region.isEmpty())
+        backdrop.reset();
     QPainter p(this);
+    const auto paintBackdrop = [&] {
+        if (backdrop) {
+            for (const QRect &r : backdrop->region)
+                p.fillRect(r, backdrop->colour);
+            backdrop.reset();
+        }
+    };
+    if (m_text.isEmpty()) {
+        paintBackdrop();
+        return;
+    }
     p.setFont(font());
     p.setPen(penColor());
-    const QRegion exposed = e->region() & rect();
     const PlacedLine placed = placeLine(exposed.boundingRect());
     const bool filler = !(font().styleStrategy() & QFont::NoAntialias) && s_largeGlyphs == LargeGlyphs::OutlineFiller;
     for (Run &run : placed.line->runs) {
@@ -58,10 +74,15 @@ void LineWidget::paintEvent(QPaintEvent *e)
         if (picked.empty())
             continue;
         // Large glyphs are filled straight into the painter's image where it allows that.
-        if (filler && run.font.pixelSize() > SeparateFillPixelSize && fillGlyphs(p, run, picked, placed.origin, exposed))
+        if (filler && run.font.pixelSize() > SeparateFillPixelSize
+            && fillGlyphs(p, run, picked, placed.origin, exposed, backdrop)) {
+            backdrop.reset();
             continue;
+        }
+        paintBackdrop();
         drawGlyphs(p, run, picked, placed.origin);
     }
+    paintBackdrop();
 }
 
 void LineWidget::changeEvent(QEvent *e)
@@ -123,7 +144,7 @@ std::vector<int> LineWidget::pickGlyphs(Run &run, QPointF origin, const QRectF &
 // The glyphs' outlines, each the face's outline in font units scaled to the run's size, filled
 // together as one outline, as the painter fills a text item: where glyphs overlap, once.
 bool LineWidget::fillGlyphs(QPainter &p, Run &run, const std::vector<int> &picked, QPointF origin,
-                            const QRegion &exposed)
+                            const QRegion &exposed, const std::optional<Backdrop> &backdrop)
 {
     std::vector<PlacedOutline> outlines;
     outlines.reserve(picked.size());
@@ -140,7 +161,7 @@ bool LineWidget::fillGlyphs(QPainter &p, Run &run, const std::vector<int> &picke
             outlines.push_back({&own.emplace_back(std::move(*o)), 1, at});
         }
     }
-    return fillOutlines(p, outlines, p.pen().color(), exposed);
+    return fillOutlines(p, outlines, p.pen().color(), exposed, backdrop);
 }
 
 // Through the painter, as drawText draws them. The painter fills a text item's outlines as one

@@ -3,12 +3,14 @@
 
 #pragma once
 
-// A widget that draws one line of text in one colour, centred, without a background: the
-// renderer behind the display label. Only the glyphs that reach into the exposed area are drawn;
-// large glyphs are filled by the kit's own outline filler (outlinefill.h) where the painter
-// allows it.
+// A widget that draws one line of text in one colour, centred, without a background of its own:
+// the renderer behind the display label. Only the glyphs that reach into the exposed area are
+// drawn; large glyphs are filled by the kit's own outline filler (outlinefill.h) where the
+// painter allows it. Where what lies beneath is one solid colour (backdrop()), the widget paints
+// that colour itself, in the same pass as large glyphs, so that their pixels are written once.
 
 #include "linelayout.h"
+#include "outlinefill.h"
 
 #include <QPainterPath>
 #include <QWidget>
@@ -37,6 +39,10 @@ public:
 protected:
     // What the text is drawn in, asked at every repaint.
     virtual QColor penColor() const = 0;
+    // The solid colour that lies beneath the widget and the part of it (in the widget's
+    // coordinates) where the widget paints that colour itself, asked at every repaint; whatever
+    // lies beneath leaves that part to the widget. None by default.
+    virtual std::optional<Backdrop> backdrop() const { return std::nullopt; }
 
     void paintEvent(QPaintEvent *e) override;
     void changeEvent(QEvent *e) override;
@@ -51,7 +57,7 @@ private:
     PlacedLine placeLine(const QRect &visible);
     std::vector<int> pickGlyphs(textline::Run &run, QPointF origin, const QRectF &area);
     bool fillGlyphs(QPainter &p, textline::Run &run, const std::vector<int> &picked, QPointF origin,
-                    const QRegion &exposed);
+                    const QRegion &exposed, const std::optional<Backdrop> &backdrop);
     void drawGlyphs(QPainter &p, const textline::Run &run, std::vector<int> picked, QPointF origin) const;
 
     QRectF outlineBounds(textline::Run &run, qsizetype i);

@@ -39,6 +39,10 @@ struct Target {
     QRgb colour; // opaque
     // The colour at each coverage, worked out once for the many pixels of a fill.
     std::array<quint32, 256> tinted;
+    // Over a backdrop every pixel is written, never read: at each coverage the colour blended over
+    // the backdrop (the backdrop itself at 0).
+    bool overBackdrop;
+    std::array<quint32, 256> over;
 };
 
 // c × a / 255 on the four channels at once, rounded as the raster engine rounds it. Each
@@ -133,10 +137,20 @@ public:
     // before, from the top down, so its last rows are the ones still in the processor's caches,
     // and the addresses of their memory pages in its translation buffer. The edges are kept
     // upside down for that, so that the sweep itself still goes from row to row downwards.
+    // Over a backdrop every row of the rectangle is written, whether edges cross it or not.
     void fill(const Target &target)
     {
-        if (m_edges.empty())
+        // Row r of the edges upside down is row bottom - 1 - r of the image.
+        const auto imageRow = [&](int r) { return target.bits + qsizetype(m_bottom - 1 - r) * target.bytesPerLine; };
+        const auto backdropRow = [&](int r) {
+            if (target.overBackdrop)
+                fillPixels(reinterpret_cast<quint32 *>(imageRow(r)) + m_left, m_right - m_left, target.over[0]);
+        };
+        if (m_edges.empty()) {
+            for (int r = 0; r < m_bottom - m_top; ++r)
+                backdropRow(r);
             return;
+        }
         // The edges by the row they start in (a counting sort).
         const int rows = m_bottom - m_top;
         const auto firstRow = [this](const Edge &e) { return std::size_t(int(e.y0) - m_top); };
@@ -153,18 +167,19 @@ public:
         m_active.clear();
         for (int r = 0; r < rows; ++r) {
             const std::size_t from = m_rowStart[std::size_t(r)], to = m_rowStart[std::size_t(r) + 1];
-            if (m_active.empty() && from == to)
+            if (m_active.empty() && from == to) {
+                backdropRow(r);
                 continue;
+            }
             for (std::size_t k = from; k < to; ++k)
                 m_active.push_back(Active{m_byRow[k], m_byRow[k]->x0});
             // The edges left to right, as they were at the end of the row before: they seldom
             // cross, so the order holds from row to row, and their cells come out sorted.
             insertionSort(m_active, [](const Active &a) { return a.x; });
-            // Row r of the edges upside down is row bottom - 1 - r of the image.
-            const auto imageRow = [&](int r) { return target.bits + qsizetype(m_bottom - 1 - r) * target.bytesPerLine; };
-            const std::size_t cells = rowCells(m_top + r, r + Ahead < rows ? imageRow(r + Ahead) : nullptr);
-            if (cells > 0)
-                sweepRow(target, reinterpret_cast<quint32 *>(imageRow(r)), m_cells.data(), m_cells.data() + cells);
+            // Over a backdrop every pixel is written and none read: nothing to fetch ahead.
+            const bool fetch = !target.overBackdrop && r + Ahead < rows;
+            const std::size_t cells = rowCells(m_top + r, fetch ? imageRow(r + Ahead) : nullptr);
+            sweepRow(target, reinterpret_cast<quint32 *>(imageRow(r)), m_cells.data(), m_cells.data() + cells);
         }
     }
 
@@ -373,23 +388,26 @@ private:
     }
 
     // Turns the cells of a row, one for each pixel and sorted along it, into pixels: each cell's
-    // pixel gets its coverage, the pixels up to the next cell the winding left behind.
+    // pixel gets its coverage, the pixels between cells the winding left behind (none before
+    // the first cell, and none after the last of closed outlines).
     void sweepRow(const Target &target, quint32 *row, const Cell *c, const Cell *end) const
     {
         double winding = 0;
+        int x = m_left; // the first pixel not written yet
         for (; c != end; ++c) {
-            const int x = c->x;
+            blendSpan(target, row + x, c->x - x, coverageOf(winding));
             winding += c->cover;
-            blendPixel(target, row[x], coverageOf(winding - c->area / 2));
-            const int next = c + 1 != end ? c[1].x : m_right;
-            if (next > x + 1)
-                blendSpan(target, row + x + 1, next - x - 1, coverageOf(winding));
+            blendPixel(target, row[c->x], coverageOf(winding - c->area / 2));
+            x = c->x + 1;
         }
+        blendSpan(target, row + x, m_right - x, coverageOf(winding));
     }
 
     static void blendPixel(const Target &target, quint32 &p, unsigned coverage)
     {
-        if (coverage == 255)
+        if (target.overBackdrop)
+            p = target.over[coverage];
+        else if (coverage == 255)
             p = target.colour;
         else if (coverage != 0)
             p = target.tinted[coverage] + byteMul(p, 255 - coverage);
@@ -397,21 +415,32 @@ private:
 
     static void blendSpan(const Target &target, quint32 *p, int count, unsigned coverage)
     {
+        if (count <= 0)
+            return;
+        if (target.overBackdrop) {
+            fillPixels(p, count, target.over[coverage]);
+            return;
+        }
         if (coverage == 0)
             return;
         if (coverage == 255) {
-            // Where wide characters are 32 bits, the C library's wide-character fill is its
-            // fastest 32-bit fill; where they are 16 (Windows), a plain fill does.
-            if constexpr (sizeof(wchar_t) == sizeof(quint32))
-                std::wmemset(reinterpret_cast<wchar_t *>(p), wchar_t(target.colour), std::size_t(count));
-            else
-                std::fill_n(p, count, target.colour);
+            fillPixels(p, count, target.colour);
             return;
         }
         const quint32 c = target.tinted[coverage];
         const quint32 inverse = 255 - coverage;
         for (quint32 *q = p; q < p + count; ++q)
             *q = c + byteMul(*q, inverse);
+    }
+
+    static void fillPixels(quint32 *p, int count, quint32 value)
+    {
+        // Where wide characters are 32 bits, the C library's wide-character fill is its fastest
+        // 32-bit fill; where they are 16 (Windows), a plain fill does.
+        if constexpr (sizeof(wchar_t) == sizeof(quint32))
+            std::wmemset(reinterpret_cast<wchar_t *>(p), wchar_t(value), std::size_t(count));
+        else
+            std::fill_n(p, count, value);
     }
 
     // Sorts almost sorted values in place, by key: a value moves only as far as it is out of order.
@@ -489,11 +518,17 @@ struct Canvas {
     // fill would go elsewhere, so that is left to the painter.
     bool writable() const { return image->isDetached(); }
 
-    Target target(QColor colour) const
+    Target target(QColor colour, std::optional<QColor> backdrop) const
     {
-        Target t{image->bits(), image->bytesPerLine(), colour.rgba(), {}};
+        Target t{image->bits(), image->bytesPerLine(), colour.rgba(), {}, false, {}};
         for (quint32 a = 0; a < 256; ++a)
             t.tinted[a] = byteMul(t.colour, a);
+        if (backdrop) {
+            // As the painter blends the colour over a pixel of the backdrop's colour.
+            const quint32 under = backdrop->rgba();
+            for (quint32 a = 0; a < 256; ++a)
+                t.over[a] = a == 255 ? t.colour : t.tinted[a] + byteMul(under, 255 - a);
+        }
         return t;
     }
 };
@@ -564,61 +599,80 @@ std::size_t Outline::bytes() const
     return sizeof(Outline) + m_steps.capacity() * sizeof(Step) + m_points.capacity() * sizeof(Point);
 }
 
-bool fillOutlines(QPainter &painter, const std::vector<PlacedOutline> &outlines, QColor colour, const QRegion &clip)
+namespace {
+
+// Fills groups of outlines one after another, each as one outline, within clip and, over the
+// backdrop, within its region; the checks come first, so that nothing is drawn where the fill
+// cannot be exact.
+bool fillGroups(QPainter &painter, const std::vector<std::vector<PlacedOutline>> &groups, QColor colour,
+                const QRegion &clip, const std::optional<Backdrop> &backdrop)
 {
     const std::optional<Canvas> canvas = Canvas::of(painter, colour);
-    if (!canvas)
+    if (!canvas || (backdrop && backdrop->colour.alpha() != 255))
         return false;
-    for (const PlacedOutline &o : outlines)
-        if (!Canvas::admits(placedBounds(o).translated(canvas->shift)))
-            return false;
+    for (const auto &group : groups)
+        for (const PlacedOutline &o : group)
+            if (!Canvas::admits(placedBounds(o).translated(canvas->shift)))
+                return false;
     const QRegion area = canvas->area(painter, clip);
-    if (area.isEmpty() || outlines.empty())
+    const QRegion overBackdrop = backdrop ? canvas->area(painter, clip & backdrop->region) : QRegion();
+    if (area.isEmpty() || (groups.empty() && overBackdrop.isEmpty()))
         return true;
     if (!canvas->writable())
         return false;
-    const Target target = canvas->target(colour);
+    Target target = canvas->target(colour, backdrop ? std::optional(backdrop->colour) : std::nullopt);
     thread_local Rasterizer rasterizer;
-    for (const QRect &r : area) {
-        rasterizer.reset(r);
-        for (const PlacedOutline &o : outlines)
-            if (rasterizer.reaches(placedBounds(o).translated(canvas->shift)))
-                rasterizer.addOutline(*o.outline, o.scale, o.offset + canvas->shift);
-        rasterizer.fill(target);
-    }
+    // Over the backdrop the first group writes every pixel; the later ones blend over it.
+    const auto fill = [&](const QRegion &region, bool withBackdrop) {
+        for (const QRect &r : region) {
+            target.overBackdrop = withBackdrop;
+            if (groups.empty()) {
+                rasterizer.reset(r);
+                rasterizer.fill(target);
+            }
+            for (const auto &group : groups) {
+                rasterizer.reset(r);
+                for (const PlacedOutline &o : group)
+                    if (rasterizer.reaches(placedBounds(o).translated(canvas->shift)))
+                        rasterizer.addOutline(*o.outline, o.scale, o.offset + canvas->shift);
+                rasterizer.fill(target);
+                target.overBackdrop = false;
+            }
+        }
+    };
+    fill(overBackdrop, true);
+    fill(area - overBackdrop, false);
     return true;
 }
 
-bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, QColor colour, const QRegion &clip)
+} // namespace
+
+bool fillOutlines(QPainter &painter, const std::vector<PlacedOutline> &outlines, QColor colour, const QRegion &clip,
+                  const std::optional<Backdrop> &backdrop)
 {
-    const std::optional<Canvas> canvas = Canvas::of(painter, colour);
-    if (!canvas)
-        return false;
+    return fillGroups(painter, {outlines}, colour, clip, backdrop);
+}
+
+bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, QColor colour, const QRegion &clip,
+                  const std::optional<Backdrop> &backdrop)
+{
+    // The paths are checked as they stand, before they are read as outlines: one with a point
+    // beyond the limits (not a number, say) is refused whole. (The shift is the painter's to the
+    // image wherever the fill is possible at all.)
+    const QPointF shift(painter.deviceTransform().dx(), painter.deviceTransform().dy());
     for (const QPainterPath &o : outlines)
-        if (o.fillRule() != Qt::WindingFill || !Canvas::admits(o.controlPointRect().translated(canvas->shift)))
+        if (o.fillRule() != Qt::WindingFill || !Canvas::admits(o.controlPointRect().translated(shift)))
             return false;
-    const QRegion area = canvas->area(painter, clip);
-    if (area.isEmpty() || outlines.empty())
-        return true;
-    if (!canvas->writable())
-        return false;
-    const Target target = canvas->target(colour);
-    thread_local Rasterizer rasterizer;
-    for (const QPainterPath &path : outlines) {
-        // A malformed outline is left out, as the painter leaves it out.
-        const std::optional<Outline> outline = Outline::fromPath(path);
-        if (!outline)
-            continue;
-        const QRectF bounds = outline->bounds().translated(canvas->shift);
-        for (const QRect &r : area) {
-            rasterizer.reset(r);
-            if (!rasterizer.reaches(bounds))
-                continue;
-            rasterizer.addOutline(*outline, 1, canvas->shift);
-            rasterizer.fill(target);
-        }
-    }
-    return true;
+    // A malformed outline is left out, as the painter leaves it out.
+    std::vector<Outline> kept;
+    kept.reserve(outlines.size());
+    for (const QPainterPath &path : outlines)
+        if (std::optional<Outline> outline = Outline::fromPath(path))
+            kept.push_back(std::move(*outline));
+    std::vector<std::vector<PlacedOutline>> groups;
+    for (const Outline &o : kept)
+        groups.push_back({PlacedOutline{&o, 1, QPointF(0, 0)}});
+    return fillGroups(painter, groups, colour, clip, backdrop);
 }
 
 } // namespace kit

@@ -24,8 +24,8 @@ namespace kit {
 // cut into lines within 1/16 pixel, so edge pixels differ from the painter's by a few levels.
 //
 // Both functions fill within clip (in painter coordinates) and the painter's system clip, and
-// return false, having drawn nothing, where the painter's device, transform, composition or the
-// outlines do not allow it; the caller then draws them its own way.
+// return false, having drawn nothing, where the painter's device, transform, composition, the
+// outlines or a translucent backdrop do not allow it; the caller then draws them its own way.
 
 // An outline as closed contours of lines and cubic Bézier curves, in the units it was loaded
 // in, y growing downwards: a glyph's outline in font units, kept to be filled at any size.
@@ -62,11 +62,22 @@ struct PlacedOutline {
     QPointF offset;
 };
 
+// An opaque colour the fill paints beneath the outlines within a region (in painter coordinates),
+// in the same pass: each pixel there is written once, the backdrop where no outline covers it and
+// the outlines' colour blended over it elsewhere, and what the image held there is never read.
+// The pixels are those of filling the region with the backdrop and then the outlines over it.
+struct Backdrop {
+    QColor colour;
+    QRegion region;
+};
+
 // Fills the outlines together, as one outline: where they overlap, the pixels are covered once,
 // as when the painter fills a text item's glyphs as one path.
-bool fillOutlines(QPainter &painter, const std::vector<PlacedOutline> &outlines, QColor colour, const QRegion &clip);
+bool fillOutlines(QPainter &painter, const std::vector<PlacedOutline> &outlines, QColor colour, const QRegion &clip,
+                  const std::optional<Backdrop> &backdrop = std::nullopt);
 
-// Fills each path on its own, in painter coordinates.
-bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, QColor colour, const QRegion &clip);
+// Fills each path on its own, one after the other, in painter coordinates.
+bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, QColor colour, const QRegion &clip,
+                  const std::optional<Backdrop> &backdrop = std::nullopt);
 
 } // namespace kit
