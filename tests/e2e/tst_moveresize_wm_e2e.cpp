@@ -120,11 +120,7 @@ void MoveResizeE2E::layoutFollowsEverySizeStep()
     const QPoint from = m_program->toRoot(resolve(QPoint(-8, -8), mainWindow().size));
     const QList<QPoint> path{{40, 20}, {90, 45}, {170, 80}, {260, 130}, {200, 60}, {60, 10}, {-80, -30}, {-150, -50}};
 
-    // Under Wine, in about one run of four, this press on the grip is never handed to the window
-    // manager (it takes no grab within 10 s), while the grip drags of the other cases are. Why is
-    // not known yet; until it is, this case runs on Linux only, and says so under Wine.
-    if (m_program->process().isWindowsProgram())
-        QSKIP("under Wine this press is sometimes never handed to the window manager: see the README");
+    m_input->waitUntilPressIsSingle();
     m_input->movePointer(from);
     m_input->pressButton();
     QVERIFY2(m_program->settle(), "the press was not handled");
