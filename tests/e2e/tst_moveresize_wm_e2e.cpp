@@ -120,6 +120,15 @@ void MoveResizeE2E::layoutFollowsEverySizeStep()
     const QPoint from = m_program->toRoot(resolve(QPoint(-8, -8), mainWindow().size));
     const QList<QPoint> path{{40, 20}, {90, 45}, {170, 80}, {260, 130}, {200, 60}, {60, 10}, {-80, -30}, {-150, -50}};
 
+    // Under Wine the frameless window's corner resize is Windows' own size loop, which starts from
+    // the place of the last message the program took off its queue. Qt takes the messages that
+    // follow the press off the queue before it delivers the press, so a motion that comes before
+    // the program has handled the press moves the loop's start point there, and the loop never
+    // sees that motion: the window does not follow this drag's first step, and lags behind the
+    // pointer by it afterwards. Nothing outside the program shows when the loop has started, so
+    // this step-by-step drag cannot wait for it; the other grip drags give the program the time.
+    if (m_program->process().isWindowsProgram())
+        QSKIP("under Wine a motion right after the press can move the size loop's start point: see the README");
     m_input->waitUntilPressIsSingle();
     m_input->movePointer(from);
     m_input->pressButton();

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <cstdlib>
 #include <optional>
@@ -44,18 +43,6 @@ protected:
 
 class Win32WindowSystem : public WindowSystem {
 public:
-    // A handler that starts one of Windows' own modal loops (the move and size loop here, a common
-    // dialog elsewhere) must run while the message it answers is the last one the thread took from
-    // its queue: the move and size loop starts from the place of that message (GetMessagePos), and
-    // a loop reads the input that follows from the queue. Qt by default turns a message into an
-    // event of its own queue and delivers that later, once it may have taken the next messages off
-    // the thread's queue: a motion right after the press then moved the loop's start point to
-    // where the pointer had got to, and the window lagged behind the pointer by that much for the
-    // whole drag, or an Esc typed right after the Enter that opened a dialog never reached it.
-    // Delivered as each message is dispatched, input reaches the program's handlers in the order
-    // and at the place Windows gives it.
-    Win32WindowSystem() { QWindowSystemInterface::setSynchronousWindowSystemEvents(true); }
-
     // The press handed the mouse capture to the window; the window system's move and size loop
     // takes it over, and a window holding it would keep the loop from starting. The message is
     // sent, not posted: the default window procedure runs the loop inside the call, which
