@@ -57,6 +57,16 @@ public:
     // The second press of a double-click starts no drag either: Windows tells it apart as a
     // double-click, but the loop of the first press took that press's release away from the
     // toolkit, which then may not.
+    // The button as Windows sees it at this moment. Qt may already have taken the release of a
+    // quick tap off the thread's queue, before it delivers the press: the move and size loop,
+    // which ends on a release it reads from that queue, would then wait for one that never comes
+    // and drag the window with no button held. The primary button is the right one where the
+    // user swapped them, and GetAsyncKeyState names the physical buttons.
+    bool leftButtonStillDown() const override
+    {
+        return GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) & 0x8000;
+    }
+
     bool startSystemDrag(QWidget *topLevel, DragKind kind, QPoint) override
     {
         if (m_inLoop)
