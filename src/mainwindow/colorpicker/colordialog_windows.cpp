@@ -22,15 +22,11 @@ namespace {
 // The dialog while it is open.
 HWND s_dialog = nullptr;
 
-// When the dialog opens: it is kept for the keys typed ahead, and placed above every other window
-// of the program, since the palette, which stays on screen while the dialog is open, must not
-// cover it.
+// When the dialog opens, it is kept for the keys typed ahead.
 UINT_PTR CALLBACK onDialogMessage(HWND dialog, UINT message, WPARAM, LPARAM)
 {
-    if (message == WM_INITDIALOG) {
+    if (message == WM_INITDIALOG)
         s_dialog = dialog;
-        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
     return 0; // the dialog's own processing follows
 }
 
@@ -96,5 +92,17 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
 }
 
 bool usesQtColorDialog() { return false; }
+
+// A window menu (WS_SYSMENU), which a window without a caption never shows, changes nothing on
+// Windows. Wine needs it: it maps a borderless window shown without activation and without a
+// caption, a thick frame or a window menu as an override-redirect X window, which the window
+// manager does not stack and which lies above every window it manages, the dialog included; Wine
+// can raise such an X window but never lowers it, so no z-order of Windows' puts it below the
+// dialog. With a window menu, Wine hands the window to the window manager, which stacks the
+// dialog, shown after it, above it.
+Qt::WindowFlags flagsBeneathDialog()
+{
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowSystemMenuHint;
+}
 
 } // namespace colorpicker
