@@ -303,14 +303,6 @@ void TypicalRunE2E::keysTypedAheadReachTheColourDialog()
     m_input->movePointer(toRoot(paletteCustomEntry()));
     QVERIFY2(m_program->settle(), "the pointer's arrival was not handled");
     m_input->tapKey("Return");
-    // Windows' dialog, run under Wine, loses a key that comes while the palette's window is being
-    // remade behind it (see the README): there the key waits until the dialog has the focus.
-    if (m_program->process().isWindowsProgram()) {
-        const auto dialog = TopLevel::waitFor(*m_x, m_program->process().programPid(), 10000,
-                                              [](const TopLevel &w) { return !w.netWmName().isEmpty(); });
-        QVERIFY2(dialog, "no colour dialog came up");
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->hasInputFocus(), 5000);
-    }
     m_input->tapKey(key.toLatin1().constData());
     QVERIFY2(m_program->settle(), "the keys were not handled");
 

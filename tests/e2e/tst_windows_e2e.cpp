@@ -18,6 +18,7 @@
 #include "xconnection.h"
 #include "xinput.h"
 
+#include <QColor>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -42,6 +43,19 @@ QPoint pickerSwatch()
 constexpr QRgb BasicColour = qRgb(0, 128, 192);
 // A custom colour that nothing else in the dialog shows.
 constexpr QRgb CustomColour = qRgb(18, 52, 86);
+
+// Colours of the palette's cells that the dialog's basic form shows nowhere: 粉红, 桃红, 藏蓝, 嫩绿,
+// 紫色 and 天蓝.
+constexpr QRgb PaletteOnlyColours[] = {qRgb(255, 168, 255), qRgb(255, 80, 128), qRgb(88, 48, 224),
+                                       qRgb(128, 224, 0), qRgb(144, 0, 255), qRgb(0, 136, 255)};
+
+// The centre of the dialog's OK or Cancel button, which sit side by side at the bottom of its
+// basic form. Wine lays the dialog out in dialog units, which grow with its font, so they are at
+// the same fractions of its client area in every language.
+QPoint dialogButton(const QRect &client, bool ok)
+{
+    return client.topLeft() + QPoint(qRound(client.width() * (ok ? 0.19 : 0.55)), qRound(client.height() * 0.94));
+}
 
 // The area of the image in that colour, as a rectangle around all its pixels.
 QRect areaOf(const QImage &image, QRgb colour)
@@ -68,12 +82,14 @@ private Q_SLOTS:
     void escapeKeepsThePickersColour();
     void basicColourShowsInPickerAndText();
     void customColoursLastForTheRun();
+    void dialogLiesAboveThePalette_data();
+    void dialogLiesAboveThePalette();
     void missingPlatformPluginIsShownInABox();
 
 private:
     void start(const QString &lang = QStringLiteral("C.UTF-8"));
     // Opens the dialog through the palette's custom entry and returns its window once it has
-    // the focus.
+    // the focus. The palette's window is noted while it is open.
     std::optional<TopLevel> openDialog();
     bool dialogGone() const;
     QRgb swatch() const { return m_program->screen().pixel(pickerSwatch()); }
@@ -81,6 +97,7 @@ private:
     std::unique_ptr<XConnection> m_x;
     std::unique_ptr<XInput> m_input;
     std::unique_ptr<Program> m_program;
+    WindowId m_palette = 0;
 };
 
 void WindowsE2E::initTestCase()
@@ -118,6 +135,7 @@ std::optional<TopLevel> WindowsE2E::openDialog()
     // The palette is up once its red cell shows (index 12, 红色).
     if (!waitUntil([&] { return m_program->screen().pixel(paletteCell(12)) == qRgb(255, 0, 0); }, 5000))
         return std::nullopt;
+    m_palette = m_x->topmostAt(m_program->toRoot(paletteCell(12)));
     m_input->waitUntilPressIsSingle();
     m_input->click(m_program->toRoot(paletteCustomEntry()));
     const qint64 pid = m_program->process().programPid();
@@ -151,11 +169,6 @@ void WindowsE2E::titleIsInTheUsersLanguage()
     const std::optional<TopLevel> dialog = openDialog();
     QVERIFY2(dialog, "no colour dialog came up with the focus");
     QCOMPARE(dialog->netWmName(), title);
-    // The dialog lies above the palette and the main window: all of it shows what it draws
-    // itself, and its OK button is there to be clicked.
-    const QRect area = dialog->geometry();
-    const QImage shown = m_x->grab(area);
-    QVERIFY2(areaOf(shown, BasicColour).isValid(), "the dialog's basic colours are covered");
     m_input->tapKey("Escape");
     QVERIFY2(dialogGone(), "Esc did not end the dialog");
 }
@@ -242,6 +255,46 @@ void WindowsE2E::customColoursLastForTheRun()
     QVERIFY2(!areaOf(m_x->grab(dialog->geometry()), CustomColour).isValid(), "a custom colour outlived its run");
     m_input->tapKey("Escape");
     QVERIFY2(dialogGone(), "Esc did not end the dialog");
+}
+
+void WindowsE2E::dialogLiesAboveThePalette_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QRgb>("chosen");
+    QTest::newRow("OK") << true << BasicColour;
+    QTest::newRow("Cancel") << false << qRgb(0, 0, 0);
+}
+
+// The palette stays on screen beneath the dialog. Where the two overlap, and where the dialog
+// overlaps the main window, the dialog is uppermost; nothing of the palette shows through it;
+// and a click on its OK or Cancel button ends it as that button does.
+void WindowsE2E::dialogLiesAboveThePalette()
+{
+    QFETCH(bool, ok);
+    QFETCH(QRgb, chosen);
+    start();
+    if (QTest::currentTestFailed())
+        return;
+    const std::optional<TopLevel> dialog = openDialog();
+    QVERIFY2(dialog, "no colour dialog came up with the focus");
+    const TopLevel palette(*m_x, m_palette);
+    QVERIFY2(palette.isViewable(), "the palette did not stay on screen");
+    const QRect overlap = dialog->frameGeometry().intersected(palette.geometry());
+    QVERIFY2(!overlap.isEmpty(), "the dialog does not overlap the palette: this test shows nothing");
+    QCOMPARE(m_x->topmostAt(overlap.center()), dialog->frame());
+    QCOMPARE(m_x->topmostAt(dialog->geometry().center()), dialog->frame());
+    const QImage shown = m_x->grab(dialog->geometry());
+    for (const QRgb colour : PaletteOnlyColours)
+        QVERIFY2(!areaOf(shown, colour).isValid(), qPrintable(QStringLiteral("the palette's %1 shows through the dialog").arg(QColor(colour).name())));
+
+    // A basic colour, then the button.
+    const QRect basic = areaOf(shown, BasicColour);
+    QVERIFY(basic.isValid());
+    m_input->click(dialog->geometry().topLeft() + basic.center());
+    QVERIFY2(m_program->settle(), "the click was not handled");
+    m_input->click(dialogButton(dialog->geometry(), ok));
+    QVERIFY2(dialogGone(), "the click on the button did not end the dialog");
+    QTRY_COMPARE_WITH_TIMEOUT(swatch(), chosen, 3000);
 }
 
 void WindowsE2E::missingPlatformPluginIsShownInABox()

@@ -8,6 +8,8 @@
 
 #include "kit/definition.h"
 
+#include <qnamespace.h>
+
 #include <optional>
 
 class QWidget;
@@ -23,5 +25,9 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
 // Whether the dialog is Qt's, a QColorDialog among the application's widgets that a test can
 // drive; the system's dialog is a window of the system's own.
 bool usesQtColorDialog();
+
+// The window flags of a window of the program that stays on screen beneath the open dialog (the
+// palette): borderless, taking no focus, and stacked by the window system below the dialog.
+Qt::WindowFlags flagsBeneathDialog();
 
 } // namespace colorpicker

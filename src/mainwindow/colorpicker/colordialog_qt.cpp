@@ -81,4 +81,6 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
 
 bool usesQtColorDialog() { return true; }
 
+Qt::WindowFlags flagsBeneathDialog() { return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus; }
+
 } // namespace colorpicker

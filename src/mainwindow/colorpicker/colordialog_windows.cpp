@@ -7,9 +7,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QShortcut>
 #include <QWidget>
 
 #include <array>
+#include <utility>
 
 #include <windows.h>
 
@@ -21,37 +23,47 @@ namespace {
 
 // The dialog while it is open.
 HWND s_dialog = nullptr;
+// The button (IDOK or IDCANCEL) of a key typed before the dialog existed, or 0.
+WORD s_typedAhead = 0;
 
-// When the dialog opens: it is kept for the keys typed ahead, and placed above every other window
-// of the program, since the palette, which stays on screen while the dialog is open, must not
-// cover it.
+// Presses one of the dialog's buttons, as soon as the dialog exists.
+void pressDialogButton(WORD button)
+{
+    if (s_dialog)
+        PostMessageW(s_dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    else
+        s_typedAhead = button;
+}
+
+// When the dialog opens, it is kept for the keys typed ahead, and a button pressed before it
+// existed is pressed now.
 UINT_PTR CALLBACK onDialogMessage(HWND dialog, UINT message, WPARAM, LPARAM)
 {
     if (message == WM_INITDIALOG) {
         s_dialog = dialog;
-        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (s_typedAhead)
+            pressDialogButton(std::exchange(s_typedAhead, 0));
     }
     return 0; // the dialog's own processing follows
 }
 
-// Keys typed right after the dialog was asked for (an Esc hard on the Enter that opened it) may
-// reach the program's window that had the focus before the dialog took it, which the dialog
-// blocks. While the dialog is open, its own two keys are taken there and handed to it: Esc
-// cancels it and Enter confirms it, as they do once the dialog has the keyboard.
+// Keys that Qt reads from the program's queue while the dialog opens or is open, meant for it but
+// sent to the program's window that had the focus, which the stand-in blocks: Esc and Enter are
+// taken there and press the dialog's Cancel and OK, as they do once the dialog has the keyboard.
 class KeysTypedAhead : public QAbstractNativeEventFilter {
 public:
     KeysTypedAhead() { QCoreApplication::instance()->installNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (eventType != "windows_generic_MSG" || !s_dialog)
+        if (eventType != "windows_generic_MSG")
             return false;
         const MSG *msg = static_cast<const MSG *>(message);
-        if (msg->message != WM_KEYDOWN || msg->hwnd == s_dialog || IsChild(s_dialog, msg->hwnd))
+        if (msg->message != WM_KEYDOWN || (s_dialog && (msg->hwnd == s_dialog || IsChild(s_dialog, msg->hwnd))))
             return false;
         if (msg->wParam != VK_ESCAPE && msg->wParam != VK_RETURN)
             return false;
-        PostMessageW(s_dialog, WM_COMMAND, MAKEWPARAM(msg->wParam == VK_ESCAPE ? IDCANCEL : IDOK, BN_CLICKED), 0);
+        pressDialogButton(msg->wParam == VK_ESCAPE ? IDCANCEL : IDOK);
         return true;
     }
 };
@@ -75,6 +87,21 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
     modalStandIn.setWindowModality(Qt::ApplicationModal);
     modalStandIn.show();
     const KeysTypedAhead keysTypedAhead;
+    // Qt takes every message waiting in the program's queue before it delivers any of them, so a
+    // key typed right after the Enter that opened the dialog is already Qt's, queued behind that
+    // Enter, and the dialog's own loop never sees it: Qt would deliver it once the dialog is over.
+    // Delivered now, to the window that had the focus, which the stand-in blocks, Qt drops it
+    // after looking it up among the application's shortcuts; Esc and Enter are such shortcuts of
+    // the stand-in's, which press the dialog's buttons once it exists. Keys that Qt reads from
+    // now on are handed over before they become Qt's (KeysTypedAhead).
+    const auto typedAhead = [&modalStandIn](QKeySequence key, WORD button) {
+        auto *shortcut = new QShortcut(key, &modalStandIn, [button] { pressDialogButton(button); }, Qt::ApplicationShortcut);
+        shortcut->setAutoRepeat(false);
+    };
+    typedAhead(QKeySequence(Qt::Key_Escape), IDCANCEL);
+    typedAhead(QKeySequence(Qt::Key_Return), IDOK);
+    typedAhead(QKeySequence(Qt::Key_Enter), IDOK);
+    QCoreApplication::processEvents();
 
     CHOOSECOLORW request{};
     request.lStructSize = sizeof(request);
@@ -89,6 +116,7 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
     }
     const bool confirmed = ChooseColorW(&request);
     s_dialog = nullptr;
+    s_typedAhead = 0;
     modalStandIn.hide();
     if (!confirmed)
         return std::nullopt;
@@ -96,5 +124,17 @@ std::optional<kit::ColorValue> askColor(QWidget *parent, std::optional<kit::Colo
 }
 
 bool usesQtColorDialog() { return false; }
+
+// A window menu (WS_SYSMENU), which a window without a caption never shows, changes nothing on
+// Windows. Wine needs it: it maps a borderless window shown without activation and without a
+// caption, a thick frame or a window menu as an override-redirect X window, which the window
+// manager does not stack and which lies above every window it manages, the dialog included; Wine
+// can raise such an X window but never lowers it, so no z-order of Windows' puts it below the
+// dialog. With a window menu, Wine hands the window to the window manager, which stacks the
+// dialog, shown after it, above it.
+Qt::WindowFlags flagsBeneathDialog()
+{
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowSystemMenuHint;
+}
 
 } // namespace colorpicker

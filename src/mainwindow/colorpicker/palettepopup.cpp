@@ -234,12 +234,13 @@ void PalettePopup::finish()
 
 // A pop-up takes all input for as long as it is shown, so the modal dialog could get none, and
 // Qt closes pop-ups when a modal dialog opens. For the dialog's time the palette becomes an
-// ordinary borderless window in the same place, one that the dialog blocks like the main window.
+// ordinary borderless window in the same place, one that the dialog blocks like the main window
+// and that lies beneath it.
 void PalettePopup::stayVisibleBehindDialog()
 {
     const QPoint at = pos();
     m_pressedInside = false;
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setWindowFlags(flagsBeneathDialog());
     setAttribute(Qt::WA_ShowWithoutActivating);
     move(at);
     show();

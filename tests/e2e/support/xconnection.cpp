@@ -174,6 +174,26 @@ WindowId XConnection::inputFocus() const
     return focus == PointerRoot ? 0 : focus;
 }
 
+WindowId XConnection::topmostAt(QPoint point) const
+{
+    XErrorTrap trap; // a window may go away while it is looked at
+    Window rootWindow = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, root(), &rootWindow, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    // The children come bottom first.
+    for (unsigned int i = count; i-- > 0 && !found;) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable
+            && QRect(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width).contains(point))
+            found = children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 XErrorTrap::XErrorTrap()
     : m_previous(reinterpret_cast<int (*)(Display *, void *)>(XSetErrorHandler(noteError)))
     , m_errorsBefore(errorsSeen)

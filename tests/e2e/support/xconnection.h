@@ -52,6 +52,10 @@ public:
     // The window that has the keyboard focus, or 0.
     WindowId inputFocus() const;
 
+    // The uppermost viewable child of the root window (a window manager's frame, or a window it
+    // does not manage) that covers this point of the screen, or 0: what a click there reaches.
+    WindowId topmostAt(QPoint point) const;
+
 private:
     _XDisplay *m_display = nullptr;
 };
