@@ -78,8 +78,10 @@ inline unsigned coverageOf(double winding)
 // down its left side; parts right of it, above or below it are dropped.
 class Rasterizer {
 public:
-    void reset(const QRect &rect)
+    // Blending over what lies beneath, the rows are swept from the bottom up (see fill()).
+    void reset(const QRect &rect, bool upsideDown)
     {
+        m_upsideDown = upsideDown;
         m_left = rect.left();
         m_top = rect.top();
         m_right = rect.right() + 1;
@@ -133,15 +135,18 @@ public:
             addLine(last, start);
     }
 
-    // The rows are swept from the bottom up: what lies beneath the text was painted just
-    // before, from the top down, so its last rows are the ones still in the processor's caches,
-    // and the addresses of their memory pages in its translation buffer. The edges are kept
-    // upside down for that, so that the sweep itself still goes from row to row downwards.
-    // Over a backdrop every row of the rectangle is written, whether edges cross it or not.
+    // Blending over what lies beneath, the rows are swept from the bottom up: that was painted
+    // just before, from the top down, so its last rows are the ones still in the processor's
+    // caches, and the addresses of their memory pages in its translation buffer. The edges are
+    // then kept upside down, so that the sweep itself still goes from row to row downwards. Over
+    // a backdrop nothing was painted before: the rows are swept from the top down, as memory is
+    // laid out, and every row of the rectangle is written, whether edges cross it or not.
     void fill(const Target &target)
     {
         // Row r of the edges upside down is row bottom - 1 - r of the image.
-        const auto imageRow = [&](int r) { return target.bits + qsizetype(m_bottom - 1 - r) * target.bytesPerLine; };
+        const auto imageRow = [&](int r) {
+            return target.bits + qsizetype(m_upsideDown ? m_bottom - 1 - r : m_top + r) * target.bytesPerLine;
+        };
         const auto backdropRow = [&](int r) {
             if (target.overBackdrop)
                 fillPixels(reinterpret_cast<quint32 *>(imageRow(r)) + m_left, m_right - m_left, target.over[0]);
@@ -257,12 +262,16 @@ private:
         }
     }
 
-    // Edges are kept upside down (see fill()): the line's lower end becomes the upper one. A
+    // Edges kept upside down (see fill()) have the line's lower end as their upper one. A
     // pixel's coverage is the same either way up, and the winding only changes its sign.
     void addEdge(double xa, double ya, double xb, double yb, double sign)
     {
         if (ya >= yb)
             return;
+        if (!m_upsideDown) {
+            m_edges.push_back(Edge{xa, ya, xb, yb, (xb - xa) / (yb - ya), sign});
+            return;
+        }
         const double flip = m_top + m_bottom;
         m_edges.push_back(Edge{xb, flip - yb, xa, flip - ya, (xa - xb) / (yb - ya), sign});
     }
@@ -458,6 +467,7 @@ private:
     }
 
     int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+    bool m_upsideDown = true;
     std::vector<Edge> m_edges;
     // The edges by the row they start in: those of row r at m_rowStart[r] up to m_rowStart[r + 1].
     std::vector<const Edge *> m_byRow;
@@ -627,11 +637,11 @@ bool fillGroups(QPainter &painter, const std::vector<std::vector<PlacedOutline>>
         for (const QRect &r : region) {
             target.overBackdrop = withBackdrop;
             if (groups.empty()) {
-                rasterizer.reset(r);
+                rasterizer.reset(r, !target.overBackdrop);
                 rasterizer.fill(target);
             }
             for (const auto &group : groups) {
-                rasterizer.reset(r);
+                rasterizer.reset(r, !target.overBackdrop);
                 for (const PlacedOutline &o : group)
                     if (rasterizer.reaches(placedBounds(o).translated(canvas->shift)))
                         rasterizer.addOutline(*o.outline, o.scale, o.offset + canvas->shift);
