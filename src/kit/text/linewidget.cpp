@@ -46,7 +46,7 @@ std::size_t LineWidget::cachedBytes() const
 void LineWidget::paintEvent(QPaintEvent *e)
 {
     const QRegion exposed = e->region() & rect();
-    // The backdrop is painted once, before any glyph: with the first run filled here, or by the
+    // The backdrop is painted once, before any glyph: with the first runs filled here, or by the
     // painter before the first run the painter draws, or at the end.
     std::optional<Backdrop> backdrop = this->backdrop();
     if (backdrop)
@@ -69,19 +69,39 @@ void LineWidget::paintEvent(QPaintEvent *e)
     p.setPen(penColor());
     const PlacedLine placed = placeLine(exposed.boundingRect());
     const bool filler = !(font().styleStrategy() & QFont::NoAntialias) && s_largeGlyphs == LargeGlyphs::OutlineFiller;
+    // Large glyphs are filled straight into the painter's image where it allows that: the runs in
+    // a row that have them, in one fill, each run over the ones before it as the painter draws
+    // them. Where it does not allow that, the painter draws them.
+    std::vector<std::pair<Run *, std::vector<int>>> pending;
+    const auto drawPending = [&] {
+        if (pending.empty())
+            return;
+        std::deque<Outline> own;
+        std::vector<std::vector<PlacedOutline>> groups;
+        for (auto &[run, picked] : pending)
+            groups.push_back(placedOutlines(*run, picked, placed.origin, own));
+        if (fillOutlines(p, groups, p.pen().color(), exposed, backdrop)) {
+            backdrop.reset();
+        } else {
+            paintBackdrop();
+            for (auto &[run, picked] : pending)
+                drawGlyphs(p, *run, picked, placed.origin);
+        }
+        pending.clear();
+    };
     for (Run &run : placed.line->runs) {
-        const std::vector<int> picked = pickGlyphs(run, placed.origin, QRectF(exposed.boundingRect()));
+        std::vector<int> picked = pickGlyphs(run, placed.origin, QRectF(exposed.boundingRect()));
         if (picked.empty())
             continue;
-        // Large glyphs are filled straight into the painter's image where it allows that.
-        if (filler && run.font.pixelSize() > SeparateFillPixelSize
-            && fillGlyphs(p, run, picked, placed.origin, exposed, backdrop)) {
-            backdrop.reset();
+        if (filler && run.font.pixelSize() > SeparateFillPixelSize) {
+            pending.emplace_back(&run, std::move(picked));
             continue;
         }
+        drawPending();
         paintBackdrop();
         drawGlyphs(p, run, picked, placed.origin);
     }
+    drawPending();
     paintBackdrop();
 }
 
@@ -141,15 +161,14 @@ std::vector<int> LineWidget::pickGlyphs(Run &run, QPointF origin, const QRectF &
     return picked;
 }
 
-// The glyphs' outlines, each the face's outline in font units scaled to the run's size, filled
-// together as one outline, as the painter fills a text item: where glyphs overlap, once.
-bool LineWidget::fillGlyphs(QPainter &p, Run &run, const std::vector<int> &picked, QPointF origin,
-                            const QRegion &exposed, const std::optional<Backdrop> &backdrop)
+// The glyphs' outlines, each the face's outline in font units scaled to the run's size, to be
+// filled together as one outline, as the painter fills a text item: where glyphs overlap, once.
+// A font without a reference has its outlines loaded at its own size into own, for this fill only.
+std::vector<PlacedOutline> LineWidget::placedOutlines(Run &run, const std::vector<int> &picked, QPointF origin,
+                                                      std::deque<Outline> &own)
 {
     std::vector<PlacedOutline> outlines;
     outlines.reserve(picked.size());
-    // A font without a reference has its outlines loaded at its own size, for this fill only.
-    std::deque<Outline> own;
     ReferenceFont *reference = run.reference.value_or(nullptr);
     const qreal scale = reference ? run.font.pixelSize() / reference->units.pixelSize() : 1;
     for (int i : picked) {
@@ -161,7 +180,7 @@ bool LineWidget::fillGlyphs(QPainter &p, Run &run, const std::vector<int> &picke
             outlines.push_back({&own.emplace_back(std::move(*o)), 1, at});
         }
     }
-    return fillOutlines(p, outlines, p.pen().color(), exposed, backdrop);
+    return outlines;
 }
 
 // Through the painter, as drawText draws them. The painter fills a text item's outlines as one

@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QWidget>
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
@@ -56,8 +57,8 @@ private:
 
     PlacedLine placeLine(const QRect &visible);
     std::vector<int> pickGlyphs(textline::Run &run, QPointF origin, const QRectF &area);
-    bool fillGlyphs(QPainter &p, textline::Run &run, const std::vector<int> &picked, QPointF origin,
-                    const QRegion &exposed, const std::optional<Backdrop> &backdrop);
+    std::vector<PlacedOutline> placedOutlines(textline::Run &run, const std::vector<int> &picked, QPointF origin,
+                                              std::deque<Outline> &own);
     void drawGlyphs(QPainter &p, const textline::Run &run, std::vector<int> picked, QPointF origin) const;
 
     QRectF outlineBounds(textline::Run &run, qsizetype i);

@@ -141,23 +141,14 @@ public:
     // then kept upside down, so that the sweep itself still goes from row to row downwards. Over
     // a backdrop nothing was painted before: the rows are swept from the top down, as memory is
     // laid out, and every row of the rectangle is written, whether edges cross it or not.
-    void fill(const Target &target)
+    // The rows one at a time, so that several fills can take turns on each row while it is in
+    // the processor's caches: prepare() once, then sweep(r) for r from 0 to rows() - 1.
+    int rows() const { return m_bottom - m_top; }
+
+    void prepare()
     {
-        // Row r of the edges upside down is row bottom - 1 - r of the image.
-        const auto imageRow = [&](int r) {
-            return target.bits + qsizetype(m_upsideDown ? m_bottom - 1 - r : m_top + r) * target.bytesPerLine;
-        };
-        const auto backdropRow = [&](int r) {
-            if (target.overBackdrop)
-                fillPixels(reinterpret_cast<quint32 *>(imageRow(r)) + m_left, m_right - m_left, target.over[0]);
-        };
-        if (m_edges.empty()) {
-            for (int r = 0; r < m_bottom - m_top; ++r)
-                backdropRow(r);
-            return;
-        }
         // The edges by the row they start in (a counting sort).
-        const int rows = m_bottom - m_top;
+        const int rows = this->rows();
         const auto firstRow = [this](const Edge &e) { return std::size_t(int(e.y0) - m_top); };
         m_rowStart.assign(std::size_t(rows) + 1, 0);
         for (const Edge &e : m_edges)
@@ -168,24 +159,30 @@ public:
         m_next.assign(m_rowStart.begin(), m_rowStart.end() - 1);
         for (const Edge &e : m_edges)
             m_byRow[m_next[firstRow(e)]++] = &e;
-
         m_active.clear();
-        for (int r = 0; r < rows; ++r) {
-            const std::size_t from = m_rowStart[std::size_t(r)], to = m_rowStart[std::size_t(r) + 1];
-            if (m_active.empty() && from == to) {
-                backdropRow(r);
-                continue;
-            }
-            for (std::size_t k = from; k < to; ++k)
-                m_active.push_back(Active{m_byRow[k], m_byRow[k]->x0});
-            // The edges left to right, as they were at the end of the row before: they seldom
-            // cross, so the order holds from row to row, and their cells come out sorted.
-            insertionSort(m_active, [](const Active &a) { return a.x; });
-            // Over a backdrop every pixel is written and none read: nothing to fetch ahead.
-            const bool fetch = !target.overBackdrop && r + Ahead < rows;
-            const std::size_t cells = rowCells(m_top + r, fetch ? imageRow(r + Ahead) : nullptr);
-            sweepRow(target, reinterpret_cast<quint32 *>(imageRow(r)), m_cells.data(), m_cells.data() + cells);
+    }
+
+    void sweep(int r, const Target &target)
+    {
+        // Row r of the edges upside down is row bottom - 1 - r of the image.
+        const auto imageRow = [&](int r) {
+            return target.bits + qsizetype(m_upsideDown ? m_bottom - 1 - r : m_top + r) * target.bytesPerLine;
+        };
+        const std::size_t from = m_rowStart[std::size_t(r)], to = m_rowStart[std::size_t(r) + 1];
+        if (m_active.empty() && from == to) {
+            if (target.overBackdrop)
+                fillPixels(reinterpret_cast<quint32 *>(imageRow(r)) + m_left, m_right - m_left, target.over[0]);
+            return;
         }
+        for (std::size_t k = from; k < to; ++k)
+            m_active.push_back(Active{m_byRow[k], m_byRow[k]->x0});
+        // The edges left to right, as they were at the end of the row before: they seldom
+        // cross, so the order holds from row to row, and their cells come out sorted.
+        insertionSort(m_active, [](const Active &a) { return a.x; });
+        // Over a backdrop every pixel is written and none read: nothing to fetch ahead.
+        const bool fetch = !target.overBackdrop && r + Ahead < rows();
+        const std::size_t cells = rowCells(m_top + r, fetch ? imageRow(r + Ahead) : nullptr);
+        sweepRow(target, reinterpret_cast<quint32 *>(imageRow(r)), m_cells.data(), m_cells.data() + cells);
     }
 
 private:
@@ -609,13 +606,8 @@ std::size_t Outline::bytes() const
     return sizeof(Outline) + m_steps.capacity() * sizeof(Step) + m_points.capacity() * sizeof(Point);
 }
 
-namespace {
-
-// Fills groups of outlines one after another, each as one outline, within clip and, over the
-// backdrop, within its region; the checks come first, so that nothing is drawn where the fill
-// cannot be exact.
-bool fillGroups(QPainter &painter, const std::vector<std::vector<PlacedOutline>> &groups, QColor colour,
-                const QRegion &clip, const std::optional<Backdrop> &backdrop)
+bool fillOutlines(QPainter &painter, const std::vector<std::vector<PlacedOutline>> &groups, QColor colour,
+                  const QRegion &clip, const std::optional<Backdrop> &backdrop)
 {
     const std::optional<Canvas> canvas = Canvas::of(painter, colour);
     if (!canvas || (backdrop && backdrop->colour.alpha() != 255))
@@ -631,36 +623,36 @@ bool fillGroups(QPainter &painter, const std::vector<std::vector<PlacedOutline>>
     if (!canvas->writable())
         return false;
     Target target = canvas->target(colour, backdrop ? std::optional(backdrop->colour) : std::nullopt);
-    thread_local Rasterizer rasterizer;
-    // Over the backdrop the first group writes every pixel; the later ones blend over it.
+    // A rasterizer for each group (the backdrop alone takes one), kept with their buffers from
+    // fill to fill. The groups take turns on each row, the first over the backdrop where there is
+    // one, so that a row is written while it is in the processor's caches, however many groups
+    // there are.
+    thread_local std::vector<Rasterizer> rasterizers;
+    const std::size_t count = std::max<std::size_t>(groups.size(), 1);
+    if (rasterizers.size() < count)
+        rasterizers.resize(count);
     const auto fill = [&](const QRegion &region, bool withBackdrop) {
         for (const QRect &r : region) {
-            target.overBackdrop = withBackdrop;
-            if (groups.empty()) {
-                rasterizer.reset(r, !target.overBackdrop);
-                rasterizer.fill(target);
+            for (std::size_t g = 0; g < count; ++g) {
+                Rasterizer &rasterizer = rasterizers[g];
+                rasterizer.reset(r, !withBackdrop);
+                if (g < groups.size())
+                    for (const PlacedOutline &o : groups[g])
+                        if (rasterizer.reaches(placedBounds(o).translated(canvas->shift)))
+                            rasterizer.addOutline(*o.outline, o.scale, o.offset + canvas->shift);
+                rasterizer.prepare();
             }
-            for (const auto &group : groups) {
-                rasterizer.reset(r, !target.overBackdrop);
-                for (const PlacedOutline &o : group)
-                    if (rasterizer.reaches(placedBounds(o).translated(canvas->shift)))
-                        rasterizer.addOutline(*o.outline, o.scale, o.offset + canvas->shift);
-                rasterizer.fill(target);
-                target.overBackdrop = false;
+            for (int row = 0; row < r.height(); ++row) {
+                for (std::size_t g = 0; g < count; ++g) {
+                    target.overBackdrop = withBackdrop && g == 0;
+                    rasterizers[g].sweep(row, target);
+                }
             }
         }
     };
     fill(overBackdrop, true);
     fill(area - overBackdrop, false);
     return true;
-}
-
-} // namespace
-
-bool fillOutlines(QPainter &painter, const std::vector<PlacedOutline> &outlines, QColor colour, const QRegion &clip,
-                  const std::optional<Backdrop> &backdrop)
-{
-    return fillGroups(painter, {outlines}, colour, clip, backdrop);
 }
 
 bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, QColor colour, const QRegion &clip,
@@ -682,7 +674,7 @@ bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, 
     std::vector<std::vector<PlacedOutline>> groups;
     for (const Outline &o : kept)
         groups.push_back({PlacedOutline{&o, 1, QPointF(0, 0)}});
-    return fillGroups(painter, groups, colour, clip, backdrop);
+    return fillOutlines(painter, groups, colour, clip, backdrop);
 }
 
 } // namespace kit

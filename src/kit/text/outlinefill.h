@@ -71,10 +71,12 @@ struct Backdrop {
     QRegion region;
 };
 
-// Fills the outlines together, as one outline: where they overlap, the pixels are covered once,
-// as when the painter fills a text item's glyphs as one path.
-bool fillOutlines(QPainter &painter, const std::vector<PlacedOutline> &outlines, QColor colour, const QRegion &clip,
-                  const std::optional<Backdrop> &backdrop = std::nullopt);
+// Fills each group of outlines as one outline, the groups one over the other in their order:
+// within a group, where outlines overlap, the pixels are covered once, as when the painter fills a
+// text item's glyphs as one path; a later group is blended over an earlier one, as the painter
+// draws one text item after another.
+bool fillOutlines(QPainter &painter, const std::vector<std::vector<PlacedOutline>> &groups, QColor colour,
+                  const QRegion &clip, const std::optional<Backdrop> &backdrop = std::nullopt);
 
 // Fills each path on its own, one after the other, in painter coordinates.
 bool fillOutlines(QPainter &painter, const std::vector<QPainterPath> &outlines, QColor colour, const QRegion &clip,
