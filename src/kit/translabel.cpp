@@ -46,11 +46,10 @@ void TransLabelWidget::setPoints(int points)
     update();
 }
 
-QRegion TransLabelWidget::paintedSurface() const
+// The label's rectangle without the siblings that lie beneath it: they come before the label in
+// their parent's list of children.
+QRegion TransLabelWidget::uncovered() const
 {
-    if (!surfaceColor(parentWidget()))
-        return {};
-    // Siblings come before the label in their parent's list of children when they lie beneath it.
     QRegion region = rect();
     for (QObject *child : parentWidget()->children()) {
         if (child == this)
@@ -61,10 +60,12 @@ QRegion TransLabelWidget::paintedSurface() const
     return region;
 }
 
+QRegion TransLabelWidget::paintedSurface() const { return surfaceColor(parentWidget()) ? uncovered() : QRegion(); }
+
 std::optional<Backdrop> TransLabelWidget::backdrop() const
 {
     if (const std::optional<QColor> colour = surfaceColor(parentWidget()))
-        return Backdrop{*colour, paintedSurface()};
+        return Backdrop{*colour, uncovered()};
     return std::nullopt;
 }
 

@@ -34,6 +34,8 @@ protected:
     std::optional<Backdrop> backdrop() const override;
 
 private:
+    QRegion uncovered() const;
+
     ColorValue m_color;
     ColorValue m_defaultColor;
     int m_points = -1;

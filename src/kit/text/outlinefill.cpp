@@ -78,7 +78,7 @@ inline unsigned coverageOf(double winding)
 // down its left side; parts right of it, above or below it are dropped.
 class Rasterizer {
 public:
-    // Blending over what lies beneath, the rows are swept from the bottom up (see fill()).
+    // Upside down, the rows are swept from the bottom up (see sweep()).
     void reset(const QRect &rect, bool upsideDown)
     {
         m_upsideDown = upsideDown;
@@ -135,14 +135,17 @@ public:
             addLine(last, start);
     }
 
-    // Blending over what lies beneath, the rows are swept from the bottom up: that was painted
-    // just before, from the top down, so its last rows are the ones still in the processor's
-    // caches, and the addresses of their memory pages in its translation buffer. The edges are
-    // then kept upside down, so that the sweep itself still goes from row to row downwards. Over
-    // a backdrop nothing was painted before: the rows are swept from the top down, as memory is
-    // laid out, and every row of the rectangle is written, whether edges cross it or not.
     // The rows one at a time, so that several fills can take turns on each row while it is in
     // the processor's caches: prepare() once, then sweep(r) for r from 0 to rows() - 1.
+    //
+    // A fill that blends over what lies beneath sweeps the rows from the bottom up: that was
+    // painted just before, from the top down, so its last rows are the ones still in the
+    // processor's caches, and the addresses of their memory pages in its translation buffer. The
+    // edges are then kept upside down, so that the sweep itself still goes from row to row
+    // downwards, and the pixels the edges will reach a few rows on are fetched ahead. Over a
+    // backdrop nothing was painted before: the rows are swept from the top down, as memory is laid
+    // out, every row of the rectangle is written, whether edges cross it or not, and nothing is
+    // read that was not written just before.
     int rows() const { return m_bottom - m_top; }
 
     void prepare()
@@ -179,8 +182,7 @@ public:
         // The edges left to right, as they were at the end of the row before: they seldom
         // cross, so the order holds from row to row, and their cells come out sorted.
         insertionSort(m_active, [](const Active &a) { return a.x; });
-        // Over a backdrop every pixel is written and none read: nothing to fetch ahead.
-        const bool fetch = !target.overBackdrop && r + Ahead < rows();
+        const bool fetch = m_upsideDown && r + Ahead < rows();
         const std::size_t cells = rowCells(m_top + r, fetch ? imageRow(r + Ahead) : nullptr);
         sweepRow(target, reinterpret_cast<quint32 *>(imageRow(r)), m_cells.data(), m_cells.data() + cells);
     }
@@ -259,7 +261,7 @@ private:
         }
     }
 
-    // Edges kept upside down (see fill()) have the line's lower end as their upper one. A
+    // Edges kept upside down (see sweep()) have the line's lower end as their upper one. A
     // pixel's coverage is the same either way up, and the winding only changes its sign.
     void addEdge(double xa, double ya, double xb, double yb, double sign)
     {
